@@ -1,0 +1,36 @@
+# Shared helpers for the layer libraries and their tests.
+
+# Warnings for every target of ours.
+function(qv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()
+
+# qv_add_library(NAME SOURCES ... LIBS ...)
+# A layer library; its folder's parent is on the include path, so code includes "engine/text.h".
+function(qv_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  qv_warnings(${name})
+endfunction()
+
+# qv_add_test(NAME SOURCES ... LIBS ... [QT])
+# A GoogleTest executable registered with CTest. QT tests get a QApplication (offscreen platform)
+# created before the tests run, and the shared fakes of tests/support.
+function(qv_add_test name)
+  cmake_parse_arguments(A "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  qv_warnings(${name})
+  if(A_QT)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} qv_testsupport GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;QV_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    TIMEOUT 900)
+endfunction()
