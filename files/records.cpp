@@ -1,0 +1,90 @@
+#include "files/records.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "files/number_reading.h"
+
+namespace qv::files {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Creates a missing parameter file, empty, as the first read of a project always has.
+FileStatus CreateEmpty(const std::filesystem::path& path, std::string& detail)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+        detail = std::strerror(errno);
+        return FileStatus::CannotOpen;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return FileStatus::Ok;
+}
+
+} // namespace
+
+RecordTable ParseRecords(std::string_view bytes, std::size_t fieldsPerRecord)
+{
+    RecordTable table;
+    table.fieldsPerRecord = fieldsPerRecord;
+    if (fieldsPerRecord == 0)
+        return table;
+    std::size_t fieldsSeen = 0;
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        // One line: its fields are separated by ","; a line of blanks only holds no field.
+        std::size_t lineEnd = i;
+        while (lineEnd < n && !IsLineEnd(bytes[lineEnd]))
+            ++lineEnd;
+        std::size_t first = i;
+        while (first < lineEnd && IsBlank(bytes[first]))
+            ++first;
+        if (first < lineEnd) {
+            std::size_t start = i;
+            while (true) {
+                std::size_t comma = start;
+                while (comma < lineEnd && bytes[comma] != ',')
+                    ++comma;
+                table.values.push_back(LeadingNumber(bytes.substr(start, comma - start)));
+                ++fieldsSeen;
+                if (comma >= lineEnd)
+                    break;
+                start = comma + 1;
+            }
+        }
+        ++table.lineCount;
+        i = lineEnd;
+        if (i < n)
+            i += (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ? 2 : 1;
+    }
+    table.leftoverFields = fieldsSeen % fieldsPerRecord;
+    table.values.resize(fieldsSeen - table.leftoverFields);
+    return table;
+}
+
+RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPerRecord)
+{
+    BytesResult raw = ReadBytes(path);
+    if (raw.status == FileStatus::Missing) {
+        RecordTable table;
+        table.fieldsPerRecord = fieldsPerRecord;
+        table.status = CreateEmpty(path, table.detail);
+        return table;
+    }
+    if (raw.status != FileStatus::Ok) {
+        RecordTable table;
+        table.fieldsPerRecord = fieldsPerRecord;
+        table.status = raw.status;
+        table.detail = raw.detail;
+        return table;
+    }
+    return ParseRecords(raw.bytes, fieldsPerRecord);
+}
+
+} // namespace qv::files

@@ -1,0 +1,41 @@
+#pragma once
+// Record reading of the parameter files: N numeric fields per record, in order.
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/text_file.h"
+
+namespace qv::files {
+
+/// The records of a parameter file, kept flat: record r, field f is values[r * fieldsPerRecord + f].
+struct RecordTable {
+    FileStatus status = FileStatus::Ok; ///< Ok (also for a file just created empty), CannotOpen, TooLarge
+    std::size_t fieldsPerRecord = 0;
+    std::vector<double> values;
+    std::size_t lineCount = 0; ///< lines in the file (a final line end does not start another)
+    std::size_t leftoverFields = 0; ///< fields after the last whole record (fewer than N), not used
+    std::string detail;
+
+    std::size_t Count() const { return fieldsPerRecord == 0 ? 0 : values.size() / fieldsPerRecord; }
+    std::span<const double> Record(std::size_t r) const
+    {
+        return { values.data() + r * fieldsPerRecord, fieldsPerRecord };
+    }
+    double At(std::size_t r, std::size_t f) const { return values[r * fieldsPerRecord + f]; }
+};
+
+/// Reads `path` as records of `fieldsPerRecord` numbers. Fields are separated by "," or a line end
+/// (CR LF, LF or CR); blanks around a field are skipped; a field reads its leading numeric value
+/// (`LeadingNumber`: empty or non-numeric text reads 0). A record may span lines; empty (or
+/// all-blank) lines hold no field. An incomplete last record is dropped (see leftoverFields).
+/// A missing file is created empty (not its folder) and gives no records.
+RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPerRecord);
+
+/// The same reading applied to bytes already in memory (GBK or ASCII).
+RecordTable ParseRecords(std::string_view bytes, std::size_t fieldsPerRecord);
+
+} // namespace qv::files

@@ -1,0 +1,227 @@
+#include "files/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/gbk.h"
+
+namespace qv::files {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// Closes a descriptor on every path.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) { }
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Encodes every line (each followed by CR LF) before anything touches the disk.
+WriteResult EncodeLines(const std::vector<std::string>& lines, std::string& out)
+{
+    WriteResult result;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        GbkEncoding encoded = Utf8ToGbk(lines[i]);
+        if (!encoded.ok) {
+            result.status = FileStatus::Unencodable;
+            result.badCharacter = encoded.badCharacter;
+            result.badLine = i;
+            return result;
+        }
+        out += encoded.bytes;
+        out += kLineEnd;
+    }
+    return result;
+}
+
+WriteResult Failure(FileStatus status, int error)
+{
+    WriteResult result;
+    result.status = status;
+    result.detail = SystemReason(error);
+    return result;
+}
+
+} // namespace
+
+BytesResult ReadBytes(const std::filesystem::path& path)
+{
+    BytesResult result;
+    // Non-blocking so that a FIFO or device at the path cannot hang the open; refused below.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        result.status = errno == ENOENT ? FileStatus::Missing : FileStatus::CannotOpen;
+        result.detail = SystemReason(errno);
+        return result;
+    }
+    struct stat info { };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.status = FileStatus::CannotOpen;
+        result.detail = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxTextFileBytes) {
+        result.status = FileStatus::TooLarge;
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (true) {
+        if (done == result.bytes.size()) {
+            // The file may have grown since fstat: read on in steps, within the limit.
+            if (result.bytes.size() >= kMaxTextFileBytes + 1)
+                break;
+            result.bytes.resize(std::min<std::size_t>(result.bytes.size() + 65536, kMaxTextFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd.get(), result.bytes.data() + done, result.bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result.status = FileStatus::CannotOpen;
+            result.detail = SystemReason(errno);
+            result.bytes.clear();
+            return result;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    result.bytes.resize(done);
+    if (done > kMaxTextFileBytes) {
+        result.status = FileStatus::TooLarge;
+        result.bytes.clear();
+    }
+    return result;
+}
+
+LinesResult ReadLines(const std::filesystem::path& path)
+{
+    LinesResult result;
+    BytesResult raw = ReadBytes(path);
+    if (raw.status != FileStatus::Ok) {
+        result.status = raw.status;
+        result.detail = raw.detail;
+        return result;
+    }
+    GbkDecoding decoded = GbkToUtf8(raw.bytes);
+    result.invalidBytes = decoded.invalidBytes;
+    const std::string& text = decoded.utf8;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            result.lines.emplace_back(text.substr(start));
+            break;
+        }
+        result.lines.emplace_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return result;
+}
+
+WriteResult AppendLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    WriteResult encoded = EncodeLines(lines, bytes);
+    if (!encoded.ok() || lines.empty())
+        return encoded;
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (fd.get() < 0)
+        return Failure(FileStatus::CannotOpen, errno);
+    struct stat info { };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Failure(FileStatus::CannotOpen, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    if (info.st_size > 0) {
+        char last = 0;
+        if (::pread(fd.get(), &last, 1, info.st_size - 1) == 1 && last != '\n' && last != '\r')
+            bytes.insert(0, kLineEnd);
+    }
+    if (!WriteAll(fd.get(), bytes))
+        return Failure(FileStatus::WriteFailed, errno);
+    if (::close(fd.release()) != 0)
+        return Failure(FileStatus::WriteFailed, errno);
+    return {};
+}
+
+WriteResult AppendLine(const std::filesystem::path& path, std::string_view line)
+{
+    return AppendLines(path, { std::string(line) });
+}
+
+WriteResult RewriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    WriteResult encoded = EncodeLines(lines, bytes);
+    if (!encoded.ok())
+        return encoded;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return Failure(FileStatus::CannotOpen, EISDIR);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    Fd fd(::mkstemp(pattern.data()));
+    if (fd.get() < 0)
+        return Failure(FileStatus::CannotOpen, errno);
+    const std::filesystem::path temp = pattern;
+    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
+    struct stat old { };
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd.get(), old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd.get(), 0666 & ~mask);
+    }
+    const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd.release()) == 0;
+    if (!written || !closed) {
+        std::filesystem::remove(temp, ec);
+        return Failure(FileStatus::WriteFailed, written ? errno : writeError);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::filesystem::remove(temp, ec);
+        return Failure(FileStatus::WriteFailed, error);
+    }
+    return {};
+}
+
+} // namespace qv::files

@@ -1,0 +1,70 @@
+#pragma once
+// The text-file conventions of the data folder: GBK on disk, UTF-8 in the program, every line ended
+// by CR LF. Paths are std::filesystem::path built from UTF-8 strings (Chinese names work as is).
+// Nothing here throws: every call reports its outcome as a value.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::files {
+
+/// Files larger than this are refused by the readers (status TooLarge): the data files are a few
+/// kilobytes, a file this large is not one of them, and reading it would only exhaust memory.
+inline constexpr std::uintmax_t kMaxTextFileBytes = 256ull * 1024 * 1024;
+
+enum class FileStatus {
+    Ok,
+    Missing, ///< the file does not exist (line reading only; it is not created)
+    CannotOpen, ///< exists but is not a readable regular file, or cannot be created/written
+    TooLarge, ///< larger than kMaxTextFileBytes; nothing read
+    Unencodable, ///< a character cannot be written in GBK; nothing written
+    WriteFailed, ///< the write itself failed (disk full …); see the call for what is left
+};
+
+/// The outcome of a write. `ok()` only for FileStatus::Ok.
+struct WriteResult {
+    FileStatus status = FileStatus::Ok;
+    std::string badCharacter; ///< Unencodable: the character (UTF-8) GBK cannot hold
+    std::size_t badLine = 0; ///< Unencodable: its line, 0-based
+    std::string detail; ///< CannotOpen/WriteFailed: the system's reason
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+/// The lines of a text file, decoded to UTF-8.
+struct LinesResult {
+    FileStatus status = FileStatus::Ok;
+    std::vector<std::string> lines;
+    std::size_t invalidBytes = 0; ///< bytes that were not GBK, shown as U+FFFD
+    std::string detail;
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+/// Reads the file's lines, whole, without their line ends. A line ends at CR LF, LF or a lone CR;
+/// a line end at the very end of the file does not start another line; empty lines inside the
+/// file are kept. A missing file gives Missing and is not created.
+LinesResult ReadLines(const std::filesystem::path& path);
+
+/// Appends each line followed by CR LF. The file is created when missing (its folder is not).
+/// When the file's last line has no line end, CR LF is written first so the new line does not
+/// join it. All lines are encoded before anything is written: on Unencodable the file is untouched.
+WriteResult AppendLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+WriteResult AppendLine(const std::filesystem::path& path, std::string_view line);
+
+/// Replaces the whole file by `lines` (each ended by CR LF) atomically: a temporary file in the
+/// same folder is written, flushed and renamed over the target, so a failure at any point leaves
+/// the old file (or no file) as it was. Creates the file when missing (not its folder).
+WriteResult RewriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+/// Reads the raw bytes of a regular file of at most kMaxTextFileBytes (for the readers here).
+struct BytesResult {
+    FileStatus status = FileStatus::Ok;
+    std::string bytes;
+    std::string detail;
+};
+BytesResult ReadBytes(const std::filesystem::path& path);
+
+} // namespace qv::files
