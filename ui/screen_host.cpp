@@ -1,0 +1,57 @@
+#include "ui/screen_host.h"
+
+namespace qv::ui {
+
+ScreenHost::~ScreenHost()
+{
+    for (auto& [name, entry] : m_screens)
+        delete entry.widget.data();
+}
+
+void ScreenHost::Register(const QString& name, Factory factory)
+{
+    Entry& entry = m_screens[name];
+    entry.factory = std::move(factory);
+}
+
+bool ScreenHost::IsRegistered(const QString& name) const
+{
+    return m_screens.count(name) > 0;
+}
+
+QWidget* ScreenHost::Open(const QString& name)
+{
+    const auto found = m_screens.find(name);
+    if (found == m_screens.end())
+        return nullptr;
+    Entry& entry = found->second;
+    if (!entry.widget) {
+        entry.widget = entry.factory();
+        if (!entry.widget)
+            return nullptr;
+        if (entry.widget->objectName().isEmpty())
+            entry.widget->setObjectName(name);
+    }
+    QWidget* screen = entry.widget;
+    screen->setWindowState((screen->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+    return screen;
+}
+
+QWidget* ScreenHost::Existing(const QString& name) const
+{
+    const auto found = m_screens.find(name);
+    return found == m_screens.end() ? nullptr : found->second.widget.data();
+}
+
+void ScreenHost::CloseAll()
+{
+    for (auto& [name, entry] : m_screens) {
+        if (entry.widget)
+            entry.widget->close();
+    }
+}
+
+} // namespace qv::ui

@@ -1,0 +1,45 @@
+#pragma once
+// Keeps every screen of the program once. Screens are made lazily by their factory on first
+// opening; opening one again brings the same window forward. Screens are modeless top-level
+// windows owned by the host.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace qv::ui {
+
+class ScreenHost {
+public:
+    using Factory = std::function<QWidget*()>;
+
+    ScreenHost() = default;
+    ScreenHost(const ScreenHost&) = delete;
+    ScreenHost& operator=(const ScreenHost&) = delete;
+    /// Deletes the screens still open.
+    ~ScreenHost();
+
+    /// Makes the screen `name` (its objectName) available; the factory runs on first opening.
+    void Register(const QString& name, Factory factory);
+    bool IsRegistered(const QString& name) const;
+
+    /// Shows the screen `name`, creating it on first use, and brings it forward (un-minimised,
+    /// raised, active). Null when `name` is not registered.
+    QWidget* Open(const QString& name);
+    /// The screen `name` if it exists now, else null.
+    QWidget* Existing(const QString& name) const;
+    /// Closes every screen (each may still refuse in its close handler).
+    void CloseAll();
+
+private:
+    struct Entry {
+        Factory factory;
+        QPointer<QWidget> widget;
+    };
+    std::map<QString, Entry> m_screens;
+};
+
+} // namespace qv::ui

@@ -1,0 +1,124 @@
+// The shell's own pieces: key filtering, the screen host and the batch progress labels.
+#include "tests/support/fake_services.h"
+#include "ui/batch_progress.h"
+#include "ui/key_filter.h"
+#include "ui/screen_host.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qv::ui {
+namespace {
+
+// Accepts digits only, like a number filter reduced to its core.
+int DigitsOnly(int code)
+{
+    return (code >= '0' && code <= '9') || code == 8 || code == 13 ? code : 0;
+}
+
+TEST(KeyFilter, PassesOnlyWhatTheFilterAcceptsAndKeysWithoutCharacters)
+{
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool accepted;
+    } const cases[] = {
+        { "digit", Qt::Key_5, Qt::NoModifier, "5", true },
+        { "letter", Qt::Key_A, Qt::NoModifier, "a", false },
+        { "space", Qt::Key_Space, Qt::NoModifier, " ", false },
+        { "backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", true },
+        { "enter", Qt::Key_Return, Qt::NoModifier, "\r", true },
+        { "arrow", Qt::Key_Left, Qt::NoModifier, "", true },
+        { "delete", Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)), true },
+        { "copy", Qt::Key_C, Qt::ControlModifier, QString(QChar(3)), true },
+        { "paste", Qt::Key_V, Qt::ControlModifier, QString(QChar(22)), false },
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        EXPECT_EQ(AcceptsKey(event, DigitsOnly), c.accepted) << c.name;
+    }
+}
+
+TEST(KeyFilter, InstalledFilterKeepsRefusedKeysOutOfTheBox)
+{
+    QLineEdit box;
+    InstallKeyFilter(&box, DigitsOnly);
+    QTest::keyClicks(&box, "1a2 b3");
+    EXPECT_EQ(box.text(), "123");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "12");
+}
+
+TEST(ScreenHost, MakesEachScreenOnceAndBringsItBack)
+{
+    ScreenHost host;
+    int made = 0;
+    host.Register("三维", [&] {
+        ++made;
+        return new QWidget;
+    });
+    EXPECT_TRUE(host.IsRegistered("三维"));
+    EXPECT_FALSE(host.IsRegistered("反算"));
+    EXPECT_EQ(host.Open("反算"), nullptr);
+    EXPECT_EQ(host.Existing("三维"), nullptr);
+
+    QWidget* first = host.Open("三维");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), "三维");
+    EXPECT_TRUE(first->isVisible());
+    first->showMinimized();
+    first->hide();
+    EXPECT_EQ(host.Open("三维"), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_EQ(made, 1);
+
+    // A screen that deleted itself on closing is made afresh.
+    delete first;
+    QWidget* second = host.Open("三维");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(made, 2);
+}
+
+TEST(BatchProgress, PercentTextFollowsTheDisplayPattern)
+{
+    EXPECT_EQ(BatchProgress::PercentText(1, 8, 1, 2), "12.5%");
+    EXPECT_EQ(BatchProgress::PercentText(1, 16, 1, 2), "06.3%"); // 6.25: half away from zero
+    EXPECT_EQ(BatchProgress::PercentText(1, 3, 2, 1), "33.33%");
+    EXPECT_EQ(BatchProgress::PercentText(2, 3, 3, 1), "66.667%");
+    EXPECT_EQ(BatchProgress::PercentText(40, 40, 1, 2), "100.0%");
+    EXPECT_EQ(BatchProgress::PercentText(0, 0, 1, 2), "00.0%");
+}
+
+TEST(BatchProgress, LabelsFollowEveryItemAndEndWithTheElapsedSeconds)
+{
+    testsupport::FakeClock clock;
+    QProgressBar bar;
+    QLabel percent, count, current, timing;
+    BatchProgress progress({ &bar, &percent, &count, &current }, clock);
+
+    progress.Start(40);
+    EXPECT_EQ(bar.maximum(), 40);
+    EXPECT_EQ(bar.value(), 0);
+    progress.Step(1, "K0+000.000");
+    progress.Step(5, "K0+040.000");
+    EXPECT_EQ(bar.value(), 5);
+    EXPECT_EQ(percent.text(), "12.5%");
+    EXPECT_EQ(count.text(), "5/40");
+    EXPECT_EQ(current.text(), "K0+040.000");
+
+    clock.AdvanceSeconds(12);
+    EXPECT_EQ(progress.Finish(&timing), 12);
+    EXPECT_EQ(timing.text(), "批量用时:12秒");
+    progress.Finish(&timing, "平面绘图用时:");
+    EXPECT_EQ(timing.text(), "平面绘图用时:12秒");
+}
+
+} // namespace
+} // namespace qv::ui
