@@ -1,0 +1,100 @@
+#pragma once
+// The drawing module of the screens: the connection to the CAD application, the standard layers
+// and styles, and the drawing primitives. Points given as X, Y are survey coordinates (X north,
+// Y east) and are drawn at the vertex (Y, X, 0); angles are radians, azimuths clockwise from north.
+
+#include "drawing/cad_application.h"
+#include "drawing/document.h"
+#include "engine/message_sink.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::drawing {
+
+/// Starts (or finds) the CAD application; null when it cannot be run.
+using CadLauncher = std::function<std::shared_ptr<CadApplication>()>;
+
+/// Number of standard layers (`SetLayer` 1 to 14).
+constexpr int kStandardLayerCount = 14;
+/// Name of the element-table block that `AddTableText` fills.
+inline constexpr std::string_view kTableBlockName = "线元要素表";
+
+/// The CAD application, its active document and model space, and whether the latest connection
+/// attempt failed. The application creates one and hands it to every screen that draws.
+class CadConnection {
+public:
+    /// `messages` shows the module's message boxes; `launcher` is asked for the application
+    /// whenever no application is attached.
+    CadConnection(engine::MessageSink& messages, CadLauncher launcher);
+    /// Connects to an application that is already running (the program's own).
+    CadConnection(engine::MessageSink& messages, std::shared_ptr<CadApplication> application);
+
+    /// Attaches to the application (starting it when needed), shows its window maximised and
+    /// takes its active document. On failure shows the error message and marks the connection failed.
+    void ConnectCad();
+    bool Failed() const { return m_failed; }
+
+    CadApplication* Application() { return m_application.get(); }
+    /// The document taken at the last connection or re-open; throws CadError when there is none
+    /// (never connected, or the document was closed since).
+    Document& ActiveDocument();
+    Block& ModelSpace();
+
+    /// Closes the active document, opens `path` and takes the new document and its model space.
+    /// Throws CadError when the file cannot be read (no document is active then).
+    void ReopenDrawing(const std::filesystem::path& path);
+    /// Writes the active document to `path`, replacing a file of that name; throws CadError.
+    void SaveAs(const std::filesystem::path& path);
+
+    // Layers and styles.
+    /// Makes sure the 14 standard layers exist with their colours and lineweights, then makes
+    /// layer n current; any other n shows a message and keeps the current layer.
+    void SetLayer(int n);
+    /// Makes sure both text styles exist, then makes style n (1 or 2) current.
+    void SetTextStyle(int n);
+    /// Makes sure the dimension style "标注1DMS" exists, then makes it current (n = 1).
+    void SetDimStyle(int n);
+
+    // Primitives; each adds one object to the model space and returns it.
+    Entity& DrawPoint(const Vertex& vertex);
+    Entity& DrawPointXY(double x, double y);
+    Entity& DrawCircle(const Vertex& centre, double radius);
+    Entity& DrawCircleXY(double x, double y, double radius);
+    /// Arc about (X, Y) with radius |c|: c > 0 from pi − e to pi − d, otherwise from 2pi − d to 2pi − e.
+    Entity& DrawArcXY(double x, double y, double c, double d, double e);
+    Entity& DrawLine(const Vertex& start, const Vertex& end);
+    Entity& DrawLineXY(double x1, double y1, double x2, double y2);
+    /// Line from (X, Y) of length `length` along azimuth `azimuth` (backwards for a negative length).
+    Entity& DrawLinePolar(double x, double y, double azimuth, double length);
+    /// `coordinates` = x1, y1, x2, y2, … in drawing order. An odd count shows a message and draws nothing.
+    Entity* DrawPolyline(const std::vector<double>& coordinates);
+    /// Two-vertex polyline from d1 along `azimuth` to d2 along `azimuth` + pi.
+    Entity* DrawLineAcross(double x, double y, double azimuth, double d1, double d2);
+    Entity& DrawText(std::string_view text, double x, double y, double angle, double height);
+    Entity& DrawTextBottomCenter(std::string_view text, double x, double y, double angle, double height);
+    Entity& DrawTextMiddleLeft(std::string_view text, double x, double y, double angle, double height);
+    Entity& DrawTextMiddleCenter(std::string_view text, double x, double y, double angle, double height);
+    Entity& PlaceBlock(double x, double y, double angle, std::string_view blockName);
+    /// Adds a middle-centre text to the block "线元要素表" (created when missing).
+    Entity& AddTableText(std::string_view text, double x, double y, double angle, double height);
+    /// "(handent "H0")" joined by carriage returns; empty for no objects.
+    static std::string HandleListText(const std::vector<const Entity*>& objects);
+
+private:
+    Entity& PlaceText(Block& space, std::string_view text, std::optional<TextAlignment> alignment, double rotation,
+        double x, double y, double height);
+
+    engine::MessageSink& m_messages;
+    CadLauncher m_launcher;
+    std::shared_ptr<CadApplication> m_application;
+    std::weak_ptr<Document> m_document;
+    bool m_failed = false;
+};
+
+} // namespace qv::drawing
