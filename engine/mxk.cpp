@@ -1,0 +1,226 @@
+#include "engine/mxk.h"
+
+#include <cmath>
+
+#include "engine/breaks.h"
+#include "engine/cross_section.h"
+
+namespace qv::engine {
+
+namespace {
+
+// Skew of a point square to the right of the tangent (D.MMSS).
+constexpr double kSquareSkew = 90;
+// The inverse walk ends when a step along the tangent is at most this (m).
+constexpr double kInverseStepTolerance = 0.0001;
+// A point computed back from the inverse station must lie this close to the measured one (m).
+constexpr double kInverseCheckTolerance = 0.01;
+// Walks that neither settle nor reach an end stop after this many passes. A walk that settles
+// needs about ln(10 km / 0.1 mm) / −ln(1 − r/R) passes for a point at distance r from the centre of
+// a curve of radius R; this many are only needed within R/5000 of that centre, far off the route.
+constexpr long kInverseMaxPasses = 100000;
+
+std::string Round(double v, int places, MessageSink& messages) { return RoundText(v, places, messages).value_or(""); }
+
+} // namespace
+
+std::array<double, 11> SectionResult::Fields() const
+{
+    return { centreElevation, width1, width2, width3, slope1, slope2, slope3, edge1, edge2, edge3, totalWidth };
+}
+
+double SectionNumber(const SectionValue& value)
+{
+    if (const double* number = std::get_if<double>(&value))
+        return *number;
+    return NumericValue(std::get<std::string>(value));
+}
+
+Mxk::Mxk(MessageSink& messages) : m_messages(messages) { }
+
+void Mxk::SetParameterFolder(std::filesystem::path folder) { m_tables.SetFolder(std::move(folder)); }
+
+void Mxk::ElementPoint(double station, double offset, double skew, double startStation, double endStation,
+                       double startX, double startY, double startAzimuth, double startRadius, double endRadius)
+{
+    ElementPoint(station, offset, skew,
+                 ElementRecord { startStation, endStation, startX, startY, startAzimuth, startRadius, endRadius });
+}
+
+void Mxk::ElementPoint(double station, double offset, double skew, const ElementRecord& element)
+{
+    const ElementGeometry g
+        = ComputeElementPoint(station, offset, DmsToRadians(skew), element, DmsToRadians(element.startAzimuth));
+    m_centrePoint = { g.centreX, g.centreY };
+    m_pointResult = { g.x, g.y, g.degrees * kPi / 180, g.degrees, DegreesToDms(g.degrees), DegreesToAngleText(g.degrees) };
+}
+
+void Mxk::PointAtStation(double station, double offset, double skew)
+{
+    const std::span<const ElementRecord> elements = m_tables.Elements();
+    m_alignmentStatus = 0;
+    const std::string outOfRange(kAlignmentOutOfRangeText);
+    if (elements.empty()) {
+        m_alignmentRange = {};
+        m_pointText = { outOfRange, outOfRange, outOfRange };
+        m_messages.Show(kHintTitle, kNoElementMessage);
+        m_alignmentStatus = kAlignmentOutOfRange;
+        return;
+    }
+    m_alignmentRange = { elements.front().startStation, elements.back().endStation };
+    if (station < m_alignmentRange.first || station > m_alignmentRange.last) {
+        m_pointText = { outOfRange, outOfRange, outOfRange };
+        m_alignmentStatus = kAlignmentOutOfRange;
+        return;
+    }
+    // A station in a gap of the table is computed on an all-zero element: a straight from the origin
+    // heading north.
+    static constexpr ElementRecord kGapElement {};
+    const ElementRecord* element = FindElement(elements, station);
+    ElementPoint(station, offset, skew, element != nullptr ? *element : kGapElement);
+    m_pointText = { Round(m_pointResult.x, 4, m_messages), Round(m_pointResult.y, 4, m_messages),
+                    m_pointResult.azimuthText };
+}
+
+double Mxk::CurveElevation(double station, double pointStation, double pointElevation, double radius,
+                           double gradeIn, double gradeOut)
+{
+    return qv::engine::CurveElevation(station, pointStation, pointElevation, radius, gradeIn, gradeOut);
+}
+
+std::string Mxk::ElevationAt(double station)
+{
+    const std::span<const ProfilePoint> points = m_tables.Profile();
+    m_profileStatus = 0;
+    if (points.size() <= 1) {
+        m_profileRange = {};
+        m_profileStatus = kProfileOutOfRange;
+        return std::string(kProfileOutOfRangeText);
+    }
+    m_profileRange = { points.front().station, points.back().station };
+    const std::optional<double> elevation = ProfileElevation(points, station);
+    if (!elevation) {
+        m_profileStatus = kProfileOutOfRange;
+        return std::string(kProfileOutOfRangeText);
+    }
+    return Round(*elevation, 4, m_messages);
+}
+
+SectionValue Mxk::CrossSectionAt(double station, double offset)
+{
+    const RoadSide side = offset < 0 ? RoadSide::Left : RoadSide::Right;
+    const std::vector<SectionRecord> widths = OrderedSectionTable(m_tables.Widths(side));
+    const std::vector<SectionRecord> slopes = OrderedSectionTable(m_tables.Slopes(side));
+    m_sectionStatus = 0;
+    const auto centreOnly = [&]() -> SectionValue { return NumericValue(ElevationAt(station)); };
+    for (const std::vector<SectionRecord>* table : { &widths, &slopes }) {
+        if (table->size() < 2) {
+            SectionValue centre = centreOnly();
+            m_sectionStatus = kSectionTableShort;
+            return centre;
+        }
+        if (station < table->front().station || station > table->back().station)
+            return centreOnly();
+    }
+    const std::array<double, 3> w = InterpolateSection(widths, station);
+    const std::array<double, 3> s = InterpolateSection(slopes, station);
+    const double h = NumericValue(ElevationAt(station));
+
+    SectionResult r;
+    r.centreElevation = h;
+    r.width1 = w[0];
+    r.width2 = w[1];
+    r.width3 = w[2];
+    r.slope1 = s[0];
+    r.slope2 = s[1];
+    r.slope3 = s[2];
+    r.edge1 = h + 0.01 * r.width1 * r.slope1;
+    r.edge2 = r.edge1 + 0.01 * r.width2 * r.slope2;
+    r.edge3 = r.edge2 + 0.01 * r.width3 * r.slope3;
+    r.totalWidth = r.width1 + r.width2 + r.width3;
+    m_sectionResult = r;
+
+    const double g = std::abs(offset);
+    if (g == kSectionOnlyOffset)
+        return h;
+    if (g < r.width1)
+        return Round(h + 0.01 * g * r.slope1, 4, m_messages);
+    if (g < r.width1 + r.width2)
+        return Round(r.edge1 + 0.01 * (g - r.width1) * r.slope2, 4, m_messages);
+    if (g <= r.width1 + r.width2 + r.width3)
+        return Round(r.edge2 + 0.01 * (g - r.width1 - r.width2) * r.slope3, 4, m_messages);
+    return std::string(kEdgeElevationPrefix) + Round(r.edge3, 4, m_messages);
+}
+
+void Mxk::InverseStation(double x, double y)
+{
+    double s = m_alignmentRange.first;
+    double across = 0;
+    // Brent's cycle detection: the walk's only state is s, so a station met again means the walk
+    // would repeat forever without settling.
+    double lapStart = s;
+    long lapLength = 0;
+    long lapLimit = 1;
+    for (long pass = 1;; ++pass) {
+        PointAtStation(s, 0, kSquareSkew);
+        DistanceAzimuth(NumericValue(m_pointText.x), NumericValue(m_pointText.y), x, y);
+        const double distance = m_bearingResult.distance;
+        const double bearing = m_bearingResult.azimuthRad;
+        // The tangent azimuth as its 15-digit text gives it.
+        const double tangent = NumericValue(GeneralNumberText(m_pointResult.azimuthRad));
+        const double along = distance * std::cos(bearing - tangent);
+        across = distance * std::sin(bearing - tangent);
+        s += along;
+        if (s < m_alignmentRange.first) {
+            s = m_alignmentRange.first;
+            break;
+        }
+        if (s > m_alignmentRange.last) {
+            s = m_alignmentRange.last;
+            break;
+        }
+        if (!(std::abs(along) > kInverseStepTolerance) || s == lapStart || pass == kInverseMaxPasses)
+            break;
+        if (++lapLength == lapLimit) {
+            lapStart = s;
+            lapLimit *= 2;
+            lapLength = 0;
+        }
+    }
+
+    PointAtStation(s, across, kSquareSkew);
+    // The point computed back must be the measured one: X and Y compared with their signs, so that
+    // routes in negative coordinates are placed as well.
+    const bool placed = m_alignmentStatus == 0
+        && std::abs(x - NumericValue(m_pointText.x)) < kInverseCheckTolerance
+        && std::abs(y - NumericValue(m_pointText.y)) < kInverseCheckTolerance;
+    if (placed)
+        m_inverseResult = { Round(s, 3, m_messages), Round(across, 3, m_messages), ElevationAt(s), true };
+    else
+        m_inverseResult = InverseResult {};
+}
+
+double Mxk::BreakStation(double station, double windowStart, double windowEnd)
+{
+    const bool leadingZeroLabel = station != 0 && GeneralNumberText(station).starts_with('0');
+    return ContinuousStation(m_tables.Breaks(), station, windowStart, windowEnd, leadingZeroLabel);
+}
+
+void Mxk::DistanceAzimuth(double x1, double y1, double x2, double y2)
+{
+    m_bearingResult = qv::engine::DistanceAzimuth(x1, y1, x2, y2);
+}
+
+std::vector<ElementRecord> Mxk::ElementTable()
+{
+    const std::span<const ElementRecord> elements = m_tables.Elements();
+    return { elements.begin(), elements.end() };
+}
+
+std::vector<ProfilePoint> Mxk::ProfileTable()
+{
+    const std::span<const ProfilePoint> points = m_tables.Profile();
+    return { points.begin(), points.end() };
+}
+
+} // namespace qv::engine

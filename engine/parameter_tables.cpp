@@ -1,0 +1,133 @@
+#include "engine/parameter_tables.h"
+
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include "files/records.h"
+
+namespace qv::engine {
+
+namespace {
+
+// A file whose last change is not older than this when it is read may still change within the
+// same timestamp tick (a few milliseconds on local disks, two seconds on FAT) without its stamps
+// changing; such a reading is used once and never reused.
+constexpr std::int64_t kSettledNs = 2'100'000'000;
+
+std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool Stat(const std::filesystem::path& path, FileStamp& stamp)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = Nanoseconds(st.st_mtim);
+    stamp.changedNs = Nanoseconds(st.st_ctim);
+    return true;
+}
+
+std::int64_t NowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+template <typename T>
+struct Layout;
+
+template <>
+struct Layout<ElementRecord> {
+    static constexpr std::size_t kFields = 7;
+    static ElementRecord From(std::span<const double> f) { return { f[0], f[1], f[2], f[3], f[4], f[5], f[6] }; }
+};
+
+template <>
+struct Layout<ProfilePoint> {
+    static constexpr std::size_t kFields = 3;
+    static ProfilePoint From(std::span<const double> f) { return { f[0], f[1], f[2] }; }
+};
+
+template <>
+struct Layout<SectionRecord> {
+    static constexpr std::size_t kFields = 4;
+    static SectionRecord From(std::span<const double> f) { return { f[0], { f[1], f[2], f[3] } }; }
+};
+
+template <>
+struct Layout<BreakRecord> {
+    static constexpr std::size_t kFields = 2;
+    static BreakRecord From(std::span<const double> f) { return { f[0], f[1] }; }
+};
+
+} // namespace
+
+template <typename T>
+std::span<const T> CachedTable<T>::Get(const std::filesystem::path& path)
+{
+    FileStamp stamp;
+    const bool exists = Stat(path, stamp);
+    if (exists && m_trusted && path == m_path && stamp == m_stamp)
+        return m_records;
+
+    const files::RecordTable table = files::ReadRecords(path, Layout<T>::kFields);
+    m_records.clear();
+    m_records.reserve(table.Count());
+    for (std::size_t r = 0; r < table.Count(); ++r)
+        m_records.push_back(Layout<T>::From(table.Record(r)));
+    // The stamps taken before the reading: a change during or after it shows as other stamps.
+    m_path = path;
+    m_stamp = stamp;
+    m_trusted = exists && table.status == files::FileStatus::Ok
+        && NowNs() - std::max(stamp.modifiedNs, stamp.changedNs) > kSettledNs;
+    return m_records;
+}
+
+template <typename T>
+void CachedTable<T>::Clear()
+{
+    m_path.clear();
+    m_trusted = false;
+    m_records.clear();
+}
+
+template class CachedTable<ElementRecord>;
+template class CachedTable<ProfilePoint>;
+template class CachedTable<SectionRecord>;
+template class CachedTable<BreakRecord>;
+
+void ParameterTables::SetFolder(std::filesystem::path folder)
+{
+    m_folder = std::move(folder);
+}
+
+template <typename T>
+std::span<const T> ParameterTables::Read(CachedTable<T>& table, std::string_view fileName)
+{
+    if (m_folder.empty()) {
+        table.Clear();
+        return {};
+    }
+    return table.Get(m_folder / fileName);
+}
+
+std::span<const ElementRecord> ParameterTables::Elements() { return Read(m_elements, kElementFileName); }
+std::span<const ProfilePoint> ParameterTables::Profile() { return Read(m_profile, kProfileFileName); }
+std::span<const BreakRecord> ParameterTables::Breaks() { return Read(m_breaks, kBreakFileName); }
+
+std::span<const SectionRecord> ParameterTables::Widths(RoadSide side)
+{
+    return side == RoadSide::Left ? Read(m_widths[0], kLeftWidthFileName) : Read(m_widths[1], kRightWidthFileName);
+}
+
+std::span<const SectionRecord> ParameterTables::Slopes(RoadSide side)
+{
+    return side == RoadSide::Left ? Read(m_slopes[0], kLeftSlopeFileName) : Read(m_slopes[1], kRightSlopeFileName);
+}
+
+} // namespace qv::engine

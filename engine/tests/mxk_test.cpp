@@ -1,0 +1,381 @@
+// The engine on project folders: what each operation publishes, what it leaves alone when it stops
+// early, and how it reads the parameter files (missing, hand-written, edited between calls).
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/tests/project_folder.h"
+#include "files/text_file.h"
+
+namespace qv::engine {
+namespace {
+
+using testing::EngineOnProject;
+
+constexpr const char* kElements = "平曲线参数.txt";
+constexpr const char* kProfile = "竖曲线参数.txt";
+const std::string kOut(kAlignmentOutOfRangeText);
+const std::string kProfileOut(kProfileOutOfRangeText);
+
+class MxkTest : public EngineOnProject, public ::testing::Test { };
+
+void ExpectPointText(const Mxk& mxk, const std::string& x, const std::string& y, const std::string& azimuth,
+                     const char* name = "")
+{
+    EXPECT_EQ(mxk.pointText().x, x) << name;
+    EXPECT_EQ(mxk.pointText().y, y) << name;
+    EXPECT_EQ(mxk.pointText().azimuth, azimuth) << name;
+}
+
+TEST_F(MxkTest, StraightExample)
+{
+    project.Write(kElements, { "0,100,1000,2000,90,0,0" });
+    mxk.PointAtStation(30, 5, 90);
+    EXPECT_EQ(mxk.alignmentStatus(), 0);
+    EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 100 }));
+    EXPECT_NEAR(mxk.centrePoint().x, 1000, 1e-9);
+    EXPECT_NEAR(mxk.centrePoint().y, 2030, 1e-9);
+    EXPECT_NEAR(mxk.pointResult().x, 995, 1e-9);
+    EXPECT_NEAR(mxk.pointResult().y, 2030, 1e-9);
+    EXPECT_DOUBLE_EQ(mxk.pointResult().azimuthDegrees, 90);
+    EXPECT_DOUBLE_EQ(mxk.pointResult().azimuthDms, 90);
+    EXPECT_DOUBLE_EQ(mxk.pointResult().azimuthRad, 90 * kPi / 180);
+    ExpectPointText(mxk, "995.0000", "2030.0000", "090°00′00.00″");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MxkTest, RangeEndsJointsAndGaps)
+{
+    // Two straights meeting at 100 with different start data, then a gap from 250 to 300.
+    project.Write(kElements, { "0,100,0,0,0,0,0", "100,250,500,500,90,0,0", "300,400,0,1000,0,0,0" });
+    struct Case {
+        const char* name;
+        double station;
+        const char* x;
+        const char* y;
+    };
+    const Case cases[] = {
+        { "first station", 0, "0.0000", "0.0000" },
+        { "joint: the earlier element", 100, "100.0000", "0.0000" },
+        { "just after the joint", 100.5, "500.0000", "500.5000" },
+        { "gap: all-zero element", 275, "275.0000", "0.0000" },
+        { "last station", 400, "100.0000", "1000.0000" },
+    };
+    for (const Case& c : cases) {
+        mxk.PointAtStation(c.station, 0, 90);
+        EXPECT_EQ(mxk.alignmentStatus(), 0) << c.name;
+        EXPECT_EQ(mxk.pointText().x, c.x) << c.name;
+        EXPECT_EQ(mxk.pointText().y, c.y) << c.name;
+    }
+    EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 400 }));
+}
+
+TEST_F(MxkTest, OutOfRangeKeepsThePointRecords)
+{
+    project.Write(kElements, { "0,100,1000,2000,90,0,0" });
+    mxk.PointAtStation(30, 5, 90);
+    for (double station : { -0.001, 100.001 }) {
+        mxk.PointAtStation(station, 0, 90);
+        EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
+        ExpectPointText(mxk, kOut, kOut, kOut);
+        EXPECT_NEAR(mxk.centrePoint().y, 2030, 1e-9);
+        EXPECT_NEAR(mxk.pointResult().x, 995, 1e-9);
+        EXPECT_EQ(mxk.pointResult().azimuthText, "090°00′00.00″");
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(MxkTest, NewEmptyProjectCreatesEmptyFilesAndShowsTheElementMessage)
+{
+    mxk.PointAtStation(0, 0, 0);
+    EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
+    EXPECT_EQ(mxk.alignmentRange(), (StationRange {}));
+    ExpectPointText(mxk, kOut, kOut, kOut);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "提示");
+    EXPECT_EQ(messages.messages[0].second, "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！");
+
+    EXPECT_EQ(mxk.ElevationAt(0), kProfileOut);
+    EXPECT_EQ(mxk.profileStatus(), kProfileOutOfRange);
+    EXPECT_EQ(mxk.profileRange(), (StationRange {}));
+    for (const char* name : { kElements, kProfile }) {
+        ASSERT_TRUE(std::filesystem::is_regular_file(project / name)) << name;
+        EXPECT_EQ(std::filesystem::file_size(project / name), 0u) << name;
+    }
+    EXPECT_EQ(messages.messages.size(), 1u); // the profile shows nothing
+}
+
+TEST_F(MxkTest, NoProjectReadsNothingAndCreatesNothing)
+{
+    mxk.SetParameterFolder({});
+    mxk.PointAtStation(0, 0, 0);
+    EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
+    EXPECT_EQ(mxk.ElevationAt(0), kProfileOut);
+    EXPECT_TRUE(std::filesystem::is_empty(project.path()));
+}
+
+TEST_F(MxkTest, WholeDegreeSnapShowsThreeSixty)
+{
+    // Start azimuth 359°59′59.998″ is 359.99999944 degrees: snapped to 360.
+    mxk.ElementPoint(10, 0, 90, 0, 100, 0, 0, 359.5959998, 0, 0);
+    EXPECT_DOUBLE_EQ(mxk.pointResult().azimuthDegrees, 360);
+    EXPECT_DOUBLE_EQ(mxk.pointResult().azimuthRad, 360 * kPi / 180);
+    EXPECT_EQ(mxk.pointResult().azimuthText, "360°00′00.00″");
+}
+
+TEST_F(MxkTest, ZeroLengthElementFillsNumbers)
+{
+    mxk.ElementPoint(50, 5, 90, 50, 50, 100, 200, 45, 0, 300);
+    const PointResult& r = mxk.pointResult();
+    for (double v : { mxk.centrePoint().x, mxk.centrePoint().y, r.x, r.y, r.azimuthRad, r.azimuthDegrees, r.azimuthDms })
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NEAR(mxk.centrePoint().x, 100, 1e-12);
+    EXPECT_EQ(r.azimuthText, "045°00′00.00″");
+}
+
+TEST_F(MxkTest, SpiralAndLeftArcThroughTheTable)
+{
+    // Straight north, spiral 0 → 500 right over 100 m, then an arc of -300 would turn left.
+    project.Write(kElements, { "0,100,0,0,0,0,500", "100,200,0,0,30,-300,-300" });
+    mxk.PointAtStation(100, 0, 90);
+    EXPECT_NEAR(mxk.pointResult().azimuthDegrees, 0.1 * 180 / kPi, 1e-9);
+    EXPECT_EQ(mxk.pointText().azimuth, "005°43′46.48″");
+    mxk.PointAtStation(160, 0, 90);
+    EXPECT_NEAR(mxk.pointResult().azimuthDegrees, 30 - 60.0 / 300 * 180 / kPi, 1e-9);
+}
+
+TEST_F(MxkTest, HandWrittenSpacesAndRecordsOverTwoLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        { "as the editor writes", { "0,100,1000,2000,90,0,0" } },
+        { "spaces around fields", { " 0, 100 ,1000,  2000, 90 ,0, 0 " } },
+        { "one record over two lines", { "0,100,1000,2000", "90,0,0" } },
+    };
+    for (const Case& c : cases) {
+        project.Write(kElements, c.lines);
+        mxk.PointAtStation(30, 5, 90);
+        ExpectPointText(mxk, "995.0000", "2030.0000", "090°00′00.00″", c.name);
+    }
+}
+
+TEST_F(MxkTest, FileEditedBetweenTwoCallsIsSeen)
+{
+    // Same size, written right after the first reading.
+    project.Write(kElements, { "0,100,1000,2000,90,0,0" });
+    mxk.PointAtStation(30, 0, 90);
+    EXPECT_EQ(mxk.pointText().y, "2030.0000");
+    project.Write(kElements, { "0,100,1000,3000,90,0,0" });
+    mxk.PointAtStation(30, 0, 90);
+    EXPECT_EQ(mxk.pointText().y, "3030.0000");
+
+    // Edited again after the engine had read a settled file; then an appended record.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    mxk.PointAtStation(30, 0, 90);
+    EXPECT_EQ(mxk.pointText().y, "3030.0000");
+    project.Write(kElements, { "0,100,1000,4000,90,0,0" });
+    mxk.PointAtStation(30, 0, 90);
+    EXPECT_EQ(mxk.pointText().y, "4030.0000");
+    ASSERT_TRUE(files::AppendLine(project / kElements, "100,200,0,0,0,0,0").ok());
+    mxk.PointAtStation(150, 0, 90);
+    EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 200 }));
+    EXPECT_EQ(mxk.pointText().x, "50.0000");
+}
+
+TEST_F(MxkTest, ProfileExample)
+{
+    project.Write(kProfile, { "0,100,0", "100,102,1000", "200,101,0" });
+    struct Case {
+        double station;
+        const char* text;
+        short status;
+    };
+    const Case cases[] = {
+        { 100, "101.8875", 0 }, { 90, "101.7875", 0 }, { 50, "101.0000", 0 }, { 150, "101.5000", 0 },
+        { 0, "100.0000", 0 },   { 200, "101.0000", 0 }, { 250, "竖曲线超限！", kProfileOutOfRange },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mxk.ElevationAt(c.station), c.text) << c.station;
+        EXPECT_EQ(mxk.profileStatus(), c.status) << c.station;
+        EXPECT_EQ(mxk.profileRange(), (StationRange { 0, 200 }));
+    }
+    project.Write(kProfile, { "0,100,0" });
+    EXPECT_EQ(mxk.ElevationAt(0), kProfileOut);
+    EXPECT_EQ(mxk.profileRange(), (StationRange {}));
+}
+
+class CrossSectionTest : public MxkTest {
+protected:
+    void SetUp() override
+    {
+        project.Write("右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" });
+        project.Write("右横.txt", { "0,0,-2,-4", "1000,0,-2,-4" });
+        project.Write(kProfile, { "0,100,0", "1000,100,0" });
+    }
+};
+
+TEST_F(CrossSectionTest, Example)
+{
+    struct Case {
+        double offset;
+        SectionValue value;
+    };
+    const Case cases[] = {
+        { 5, std::string("99.9200") },   { 12.5, std::string("99.7650") }, { 20, std::string("边高99.7450") },
+        { 0, std::string("100.0000") },  { 1, std::string("100.0000") },  { 13, std::string("99.7450") },
+        { kSectionOnlyOffset, 100.0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mxk.CrossSectionAt(500, c.offset), c.value) << c.offset;
+        EXPECT_EQ(mxk.sectionStatus(), 0);
+    }
+    const std::array<double, 11> expected { 100, 1, 11.25, 0.75, 0, -2, -4, 100, 99.775, 99.745, 13 };
+    const std::array<double, 11> fields = mxk.sectionResult().Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        EXPECT_NEAR(fields[i], expected[i], 1e-9) << "field " << i + 1;
+}
+
+TEST_F(CrossSectionTest, StopsEarly)
+{
+    mxk.CrossSectionAt(500, kSectionOnlyOffset);
+    // Outside the tables: the centre elevation as a number, status 0, the record unchanged.
+    project.Write("右宽.txt", { "0,1,11.25,0.75", "600,3,11.25,0.75" });
+    EXPECT_EQ(mxk.CrossSectionAt(800, 5), SectionValue(100.0));
+    EXPECT_EQ(mxk.sectionStatus(), 0);
+    EXPECT_DOUBLE_EQ(mxk.sectionResult().width1, 1);
+    // Left half without tables: they are created empty, status 3.
+    EXPECT_EQ(mxk.CrossSectionAt(500, -5), SectionValue(100.0));
+    EXPECT_EQ(mxk.sectionStatus(), kSectionTableShort);
+    EXPECT_TRUE(std::filesystem::exists(project / "左宽.txt"));
+    EXPECT_TRUE(std::filesystem::exists(project / "左横.txt"));
+    // The profile out of range: the centre counts as 0.
+    EXPECT_EQ(mxk.CrossSectionAt(-1, kSectionOnlyOffset), SectionValue(0.0));
+    project.Write("右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" });
+    project.Write(kProfile, { "0,100,0", "400,100,0" });
+    EXPECT_EQ(mxk.CrossSectionAt(500, 5), SectionValue(std::string("-0.0800")));
+    EXPECT_EQ(mxk.profileStatus(), kProfileOutOfRange);
+}
+
+TEST_F(CrossSectionTest, LaterAppendedChangeStationTakesItsPlace)
+{
+    // The width-1 change at 500 was appended after the record at 1000.
+    project.Write("右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75", "500,3,11.25,0.75" });
+    mxk.CrossSectionAt(750, kSectionOnlyOffset);
+    EXPECT_DOUBLE_EQ(mxk.sectionResult().width1, 2);
+}
+
+TEST_F(MxkTest, InverseExampleAndEdges)
+{
+    project.Write(kElements, { "0,1000,0,0,45,0,0" });
+    project.Write(kProfile, { "0,10,0", "5,10,0" });
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+        InverseResult expected;
+    };
+    const double r = std::sqrt(0.5);
+    const Case cases[] = {
+        { "worked example", 10, 0, { "7.071", "-7.071", "竖曲线超限！", true } },
+        { "on the centre line", 300 * r, 300 * r, { "300.000", "0.000", "竖曲线超限！", true } },
+        { "at the start", 0, 0, { "0.000", "0.000", "10.0000", true } },
+        { "right of the start", -2 * r, 2 * r, { "0.000", "2.000", "10.0000", true } },
+        { "before the start", -0.5 * r, -0.5 * r, {} },
+        { "beyond the end", 1000.5 * r, 1000.5 * r, {} },
+    };
+    for (const Case& c : cases) {
+        mxk.PointAtStation(0, 0, 0);
+        mxk.InverseStation(c.x, c.y);
+        const InverseResult& got = mxk.inverseResult();
+        EXPECT_EQ(got.station, c.expected.station) << c.name;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.name;
+        EXPECT_EQ(got.elevation, c.expected.elevation) << c.name;
+        EXPECT_EQ(got.placed, c.expected.placed) << c.name;
+    }
+}
+
+// A route of a straight, a spiral, an arc and a spiral, written as the editor would, wherever it lies.
+std::vector<std::string> CurvedRoute(double x0, double y0)
+{
+    NullMessageSink sink;
+    Mxk m(sink);
+    std::vector<std::string> lines;
+    double x = x0, y = y0, station = 0;
+    std::string azimuth = "215.3";
+    const double lengths[] = { 200, 120, 300, 120 };
+    const double starts[] = { 0, 0, -400, -400 };
+    const double ends[] = { 0, -400, -400, 0 };
+    for (int i = 0; i < 4; ++i) {
+        const std::string line = GeneralNumberText(station) + "," + GeneralNumberText(station + lengths[i]) + ","
+            + GeneralNumberText(x) + "," + GeneralNumberText(y) + "," + azimuth + "," + GeneralNumberText(starts[i])
+            + "," + GeneralNumberText(ends[i]);
+        lines.push_back(line);
+        m.ElementPoint(station + lengths[i], 0, 90, station, station + lengths[i], x, y, NumericValue(azimuth),
+                       starts[i], ends[i]);
+        x = m.centrePoint().x;
+        y = m.centrePoint().y;
+        azimuth = GeneralNumberText(m.pointResult().azimuthDms);
+        station += lengths[i];
+    }
+    return lines;
+}
+
+TEST_F(MxkTest, InverseFindsPointsOfCurvedRoutesInEveryQuadrant)
+{
+    struct Case {
+        const char* name;
+        double x0;
+        double y0;
+    };
+    const Case cases[] = {
+        { "positive coordinates", 3456789.123, 456789.456 },
+        { "negative X and Y", -3456789.123, -456789.456 },
+        { "negative Y only", 2500, -800 },
+        { "across the origin", -150, 120 },
+    };
+    for (const Case& c : cases) {
+        project.Write(kElements, CurvedRoute(c.x0, c.y0));
+        for (const auto& [station, offset] : { std::pair { 57.25, -12.5 }, std::pair { 260.0, 8.0 },
+                                               std::pair { 455.5, 20.0 }, std::pair { 700.0, -3.25 } }) {
+            mxk.PointAtStation(station, offset, 90);
+            const double x = mxk.pointResult().x;
+            const double y = mxk.pointResult().y;
+            mxk.PointAtStation(0, 0, 0);
+            mxk.InverseStation(x, y);
+            EXPECT_TRUE(mxk.inverseResult().placed) << c.name << " " << station;
+            EXPECT_NEAR(NumericValue(mxk.inverseResult().station), station, 0.0015) << c.name;
+            EXPECT_NEAR(NumericValue(mxk.inverseResult().offset), offset, 0.0015) << c.name;
+        }
+    }
+}
+
+TEST_F(MxkTest, InverseWithoutElementsIsNotPlaced)
+{
+    mxk.InverseStation(0, 0);
+    EXPECT_FALSE(mxk.inverseResult().placed);
+    EXPECT_EQ(mxk.inverseResult().station, "0");
+    EXPECT_FALSE(messages.messages.empty());
+}
+
+TEST_F(MxkTest, BreakExample)
+{
+    project.Write("断链参数.txt", { "1000,1050" });
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(1200, 0, 5000), 1150);
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(1020, 0, 5000), 1000);
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(900, 0, 5000), 900);
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(1200, 2000, 5000), 1200);
+    project.Write("断链参数.txt", { "0.8,0.2" });
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(0.5, 0, 5000), 0.5); // a label written 0.5… keeps its value
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(0.9, 0, 5000), 1.5);
+    project.Write("断链参数.txt", {});
+    EXPECT_DOUBLE_EQ(mxk.BreakStation(1200, 0, 5000), 1200);
+}
+
+} // namespace
+} // namespace qv::engine
