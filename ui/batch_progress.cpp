@@ -1,10 +1,11 @@
 #include "ui/batch_progress.h"
 
+#include "engine/text.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
-#include <cmath>
 
 namespace qv::ui {
 
@@ -55,14 +56,7 @@ int BatchProgress::ElapsedSeconds() const
 QString BatchProgress::PercentText(int done, int total, int decimals, int integerDigits)
 {
     const double percent = total > 0 ? 100.0 * done / total : 0.0;
-    // Half away from zero at the last shown decimal, like a fixed display pattern.
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(percent * scale) / scale;
-    QString text = QString::number(rounded, 'f', decimals);
-    const qsizetype point = decimals > 0 ? text.indexOf(QLatin1Char('.')) : text.size();
-    if (point < integerDigits)
-        text.prepend(QString(integerDigits - point, QLatin1Char('0')));
-    return text + QLatin1Char('%');
+    return QString::fromStdString(engine::FixedText(percent, integerDigits, decimals)) + QLatin1Char('%');
 }
 
 void BatchProgress::Flush(bool force)

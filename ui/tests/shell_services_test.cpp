@@ -2,6 +2,7 @@
 #include "tests/support/fake_services.h"
 #include "ui/batch_progress.h"
 #include "ui/key_filter.h"
+#include "ui/number_box.h"
 #include "ui/screen_host.h"
 
 #include <QLabel>
@@ -118,6 +119,32 @@ TEST(BatchProgress, LabelsFollowEveryItemAndEndWithTheElapsedSeconds)
     EXPECT_EQ(timing.text(), "批量用时:12秒");
     progress.Finish(&timing, "平面绘图用时:");
     EXPECT_EQ(timing.text(), "平面绘图用时:12秒");
+}
+
+} // namespace
+} // namespace qv::ui
+
+namespace qv::ui {
+namespace {
+
+TEST(NumberBox, FiltersKeysBySignAndReadsTheLeadingNumber)
+{
+    NumberBox plain(NumberBox::Sign::Unsigned);
+    QTest::keyClicks(&plain, "-12a.5+ ");
+    EXPECT_EQ(plain.text(), "12.5");
+    EXPECT_DOUBLE_EQ(plain.value(), 12.5);
+
+    NumberBox signedBox(NumberBox::Sign::Signed);
+    QTest::keyClicks(&signedBox, "-3.25e");
+    EXPECT_EQ(signedBox.text(), "-3.25");
+    EXPECT_DOUBLE_EQ(signedBox.value(), -3.25);
+
+    // Text set by a program or pasted is read by its leading number; empty or junk reads 0.
+    for (const auto& [text, expected] : std::vector<std::pair<QString, double>> {
+             { "", 0 }, { "abc", 0 }, { "12.5.3", 12.5 }, { "1-2", 1 }, { ".5", 0.5 }, { "+7", 7 } }) {
+        signedBox.setText(text);
+        EXPECT_DOUBLE_EQ(signedBox.value(), expected) << text.toStdString();
+    }
 }
 
 } // namespace
