@@ -3,12 +3,9 @@
 // the engine and the desktop services. app/ makes one and hands it to every screen; tests make
 // their own.
 
+#include "engine/mxk.h"
 #include "project/workspace.h"
 #include "ui/services.h"
-
-namespace qv::engine {
-class Mxk;
-}
 
 namespace qv::project {
 

@@ -1,5 +1,6 @@
 #include "project/workspace.h"
 
+#include "engine/mxk.h"
 #include "files/gbk.h"
 #include "files/text_file.h"
 #include "ui/fs_path.h"
@@ -195,8 +196,8 @@ bool Workspace::DeleteCurrentProject()
 
 void Workspace::TellEngine()
 {
-    // The engine learns the parameter folder and prefix here once its interface is in place.
-    (void)m_mxk;
+    m_mxk.SetParameterFolder(ui::ToFsPath(ParameterFolder()));
+    m_mxk.SetStationPrefix(m_stationPrefix.toStdString());
 }
 
 } // namespace qv::project

@@ -1,0 +1,99 @@
+#pragma once
+// The main screen 主屏 (objectName "Quorvane"): the project chooser, new and delete, the station
+// prefix, the project's station ranges, and the buttons and menus that open every other screen.
+//
+// The screens themselves live in upper layers; app/ registers a factory for each by the screen's
+// objectName (三维, 反算, 正反 …). A button or menu entry whose screen is not registered stays
+// disabled. Each screen exists once and is brought forward when opened again.
+
+#include "project/app_context.h"
+#include "ui/screen_host.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace qv::project {
+
+/// The user name of the user-name file `path`: the characters 5 to 34 of its second field (fields
+/// separated by commas or line ends); empty when that field is shorter than 5 characters. A null
+/// text when the file does not exist or cannot be read.
+QString UserNameFromFile(const QString& path);
+
+/// The clock text: the short date and, after two spaces, the weekday, both in Chinese.
+QString ClockText(const QDateTime& now);
+
+/// The read-only file that may hold the user name.
+inline const QString kUserNameFile = QStringLiteral("/etc/qvne.ini");
+
+class MainScreen final : public QMainWindow {
+    Q_OBJECT
+public:
+    /// `userNameFile` is read once, at start.
+    explicit MainScreen(AppContext& context, const QString& userNameFile = kUserNameFile, QWidget* parent = nullptr);
+    ~MainScreen() override;
+
+    /// Makes the screen `objectName` openable through `factory` and enables its buttons and menu
+    /// entries.
+    void registerScreen(const QString& objectName, std::function<QWidget*()> factory);
+
+    /// Opens the screen `objectName` as its button does (checking for a project first where the
+    /// screen needs one). Null when it was not opened.
+    QWidget* openScreen(const QString& objectName);
+
+    ui::ScreenHost& screens() { return m_screens; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Opener {
+        QString screen;
+        bool needsProject;
+        QWidget* button = nullptr;
+        QAction* action = nullptr;
+    };
+
+    void buildWindow();
+    QWidget* buildProjectBox();
+    QWidget* buildRouteBox();
+    QWidget* buildToolBox();
+    void buildMenus();
+    QWidget* addOpenerButton(const QString& name, const QString& caption, const QString& screen, bool needsProject);
+    QAction* addOpenerAction(QMenu* menu, const QString& name, const QString& caption, const QString& screen, bool needsProject);
+    void updateOpeners();
+
+    void reloadProjects();
+    void chooseProject(int index);
+    void createProject();
+    void deleteProject();
+    void prefixChanged(const QString& text);
+    void refreshRanges();
+    void openProjectFolder(const QString& folder);
+    void tick();
+    bool needProject();
+
+    AppContext& m_context;
+    ui::ScreenHost m_screens;
+    std::vector<Opener> m_openers;
+
+    QComboBox* m_projects = nullptr;
+    QLineEdit* m_prefix = nullptr;
+    QLabel* m_prefixHint = nullptr;
+    QLabel* m_alignmentRange = nullptr;
+    QLabel* m_profileRange = nullptr;
+    QLabel* m_userName = nullptr;
+    QLabel* m_clock = nullptr;
+    QLabel* m_siteLink = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace qv::project
