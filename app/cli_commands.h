@@ -1,0 +1,98 @@
+#pragma once
+// The command table of quorvane-cli and what a command gets to work with.
+//
+// A command group lives in its own file app/cli_<group>.cpp that defines
+// `void Add<Group>Commands(CommandTable&)`, registered by one line in app/cli_groups.h.
+// A command answers through CommandResult::lines, never by writing to standard output itself, so
+// that --batch can answer every input line with exactly one line.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/message_sink.h"
+
+namespace qv::app {
+
+/// What every command works with, from the options of the run.
+struct CliContext {
+    std::filesystem::path dataRoot; ///< --data-root, default ~/Quorvane
+    std::string project; ///< --project; empty when none was given (never a name leaving dataRoot)
+    std::string prefix = "K"; ///< --prefix, the station prefix (never empty)
+    engine::MessageSink& messages; ///< the engine's messages: printed "TITLE: TEXT" on standard error
+    std::ostream& out; ///< standard output (answers go through CommandResult::lines instead)
+    std::ostream& err; ///< standard error
+
+    /// dataRoot/project and its 参数文件 and 计算结果 folders (empty paths while no project is given).
+    std::filesystem::path ProjectFolder() const;
+    std::filesystem::path ParameterFolder() const;
+    std::filesystem::path ResultFolder() const;
+};
+
+/// The answer of one command.
+struct CommandResult {
+    int exitCode = 0; ///< 0 done, 1 the work stopped (its messages went to stderr), 2 usage error
+    std::vector<std::string> lines; ///< printed on standard output, one per line
+    std::string error; ///< the reason when exitCode is not 0
+
+    static CommandResult Answer(std::string line);
+    static CommandResult Usage(std::string reason);
+    static CommandResult Failed(std::string reason);
+};
+
+using CommandHandler = std::function<CommandResult(CliContext& context, const std::vector<std::string>& args)>;
+
+/// The commands by their words ("point", or "format station"): the longest matching words win.
+class CommandTable {
+public:
+    struct Command {
+        std::vector<std::string> words; ///< e.g. {"format", "station"}
+        std::string arguments; ///< shown in the usage, e.g. "V"
+        std::size_t minArgs = 0; ///< argument counts the table checks before calling
+        std::size_t maxArgs = 0;
+        CommandHandler run;
+    };
+
+    /// Adds a command; `words` is the command's words separated by blanks ("format station").
+    void Add(std::string_view words, std::string arguments, std::size_t minArgs, std::size_t maxArgs,
+        CommandHandler run);
+
+    /// The command whose words start `commandLine`; `consumed` is their count. nullptr when none.
+    const Command* Find(const std::vector<std::string>& commandLine, std::size_t& consumed) const;
+
+    /// Finds and runs the command of `commandLine` (words then arguments), checking the count of
+    /// arguments first.
+    CommandResult Run(CliContext& context, const std::vector<std::string>& commandLine) const;
+
+    /// One usage line per command, in the order added.
+    std::vector<std::string> UsageLines() const;
+
+private:
+    std::vector<Command> m_commands;
+};
+
+// ---- Helpers for commands ----------------------------------------------------------------------
+
+/// A number argument: the whole text must be a finite decimal number ("12.5", "-3", "1e3").
+std::optional<double> ParseNumber(std::string_view text);
+/// A whole-number argument ("3", "-1").
+std::optional<int> ParseInteger(std::string_view text);
+/// A number as a record holds it: 17 significant digits, like printf %.17g, locale-free.
+std::string Number17(double v);
+/// Fields joined by ",".
+std::string JoinFields(const std::vector<std::string>& fields);
+
+/// Reads args[i] as a number into `value`; false (and `result` set to the usage error) when not.
+bool ReadNumberArg(const std::vector<std::string>& args, std::size_t i, double& value, CommandResult& result);
+bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& value, CommandResult& result);
+
+// One declaration per group of app/cli_groups.h.
+#define QV_CLI_GROUP(Name) void Add##Name##Commands(CommandTable& table);
+#include "app/cli_groups.h"
+#undef QV_CLI_GROUP
+
+} // namespace qv::app

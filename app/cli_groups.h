@@ -1,0 +1,4 @@
+// The command groups of quorvane-cli, one line each: QV_CLI_GROUP(Name) registers the group whose
+// commands `void AddNameCommands(CommandTable&)` adds (defined in its own app/cli_<name>.cpp).
+// No include guard: app/cli_commands.h and app/cli.cpp include it with their own QV_CLI_GROUP.
+QV_CLI_GROUP(Format)
