@@ -1,0 +1,352 @@
+#include "project/workbook.h"
+
+#include "project/tests/office_reader.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qv::project {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const char* name) { return fs::path(QV_TEST_DATA_DIR) / name; }
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// One part of an .xlsx archive, or nullopt when the archive has no such part.
+std::optional<std::string> Part(const fs::path& archive, const char* name)
+{
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    if (zip == nullptr)
+        return std::nullopt;
+    std::optional<std::string> data;
+    zip_stat_t stat;
+    if (zip_stat(zip, name, 0, &stat) == 0) {
+        zip_file_t* file = zip_fopen(zip, name, 0);
+        data.emplace(stat.size, '\0');
+        zip_fread(file, data->data(), stat.size);
+        zip_fclose(file);
+    }
+    zip_discard(zip);
+    return data;
+}
+
+class WorkbookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("qv-workbook-" + std::to_string(::getpid())) / "参数 文件";
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir.parent_path()); }
+
+    fs::path CopyFixture(const char* name)
+    {
+        fs::copy_file(Fixture(name), m_dir / name, fs::copy_options::overwrite_existing);
+        return m_dir / name;
+    }
+    std::vector<fs::path> Files() const
+    {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            files.push_back(entry.path().filename());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path m_dir;
+};
+
+TEST(StoreTypedText, NumbersAndPercentagesBecomeNumbers)
+{
+    struct Case {
+        const char* typed;
+        std::optional<double> number; // nullopt: stays text
+        const char* format;
+    };
+    const Case cases[] = {
+        {"-2%", -0.02, "0%"},
+        {"-2.00%", -0.02, "0.00%"},
+        {"1.5 %", 0.015, "0.0%"},
+        {"12", 12, ""},
+        {" 3.5 ", 3.5, ""},
+        {"+7", 7, ""},
+        {"-.5", -0.5, ""},
+        {"1e3", 1000, ""},
+        {"0.000", 0, ""},
+        {"K0+100.000", std::nullopt, ""},
+        {"-K0+153.100", std::nullopt, ""},
+        {"045°30′15.00″", std::nullopt, ""},
+        {"1.2.3", std::nullopt, ""},
+        {"%", std::nullopt, ""},
+        {"-", std::nullopt, ""},
+        {"1e", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const StoredText stored = StoreTypedText(c.typed);
+        if (c.number) {
+            ASSERT_TRUE(stored.value.IsNumber());
+            EXPECT_DOUBLE_EQ(stored.value.number(), *c.number);
+        } else {
+            ASSERT_TRUE(stored.value.IsText());
+            EXPECT_EQ(stored.value.text(), c.typed);
+        }
+        EXPECT_EQ(stored.numberFormat, c.format);
+    }
+}
+
+TEST(CellAddressText, ColumnsBeyondZ) 
+{
+    EXPECT_EQ(CellAddress(3, 2), "B3");
+    EXPECT_EQ(CellAddress(1, 26), "Z1");
+    EXPECT_EQ(CellAddress(10, 27), "AA10");
+    EXPECT_EQ(CellAddress(1, kMaxColumn), "XFD1");
+}
+
+TEST_F(WorkbookTest, NewWorkbookRoundTripKeepsNamesValuesAndThePercentageRule)
+{
+    auto workbook = Workbook::New();
+    EXPECT_EQ(workbook->SheetNames(), (std::vector<std::string> {"sheet1", "sheet2", "sheet3"}));
+    ASSERT_TRUE(workbook->Rename("sheet1", "平曲线 "));
+    EXPECT_EQ(workbook->Sheet("平曲线"), nullptr); // names match exactly, trailing blank included
+    Worksheet& sheet = *workbook->Sheet("平曲线 ");
+    sheet.Merge({1, 1, 1, 9});
+    sheet.SetText(1, 1, "平曲线参数数据");
+    sheet.SetNumber(1, 10, 0);
+    sheet.SetText(3, 2, "K0+100.000");
+    sheet.SetNumber(3, 4, 3456789.1234);
+    sheet.SetText(3, 5, "-2.00%");
+    sheet.SetText(3, 6, "12.5");
+    sheet.SetLiteralText(3, 7, "0012");
+    sheet.SetText(3, 8, "  前后空格  ");
+    sheet.SetColumnWidth(2, 5, 15);
+    sheet.SetNumberFormat(4, 5, "0.0000");
+    sheet.SetCentered(CellRange::All());
+    sheet.SetFontSize(CellRange::All(), 11);
+    sheet.SetFontSize({1, 1, 1, 9}, 19);
+    sheet.SetFontColorIndex({3, 1, 3, 9}, 3);
+    sheet.SetBorders({2, 1, 3, 9});
+
+    const fs::path path = m_dir / "线路参数.xlsx";
+    ASSERT_TRUE(workbook->SaveAs(path)) << workbook->SaveAs(path).message;
+    EXPECT_EQ(workbook->Path(), path);
+
+    WorkbookStatus status;
+    auto reopened = Workbook::Open(path, status);
+    ASSERT_TRUE(reopened) << status.message;
+    EXPECT_EQ(reopened->SheetNames(), (std::vector<std::string> {"平曲线 ", "sheet2", "sheet3"}));
+    const Worksheet& back = *reopened->Sheet("平曲线 ");
+    EXPECT_EQ(back.Value(1, 1), CellValue::Text("平曲线参数数据"));
+    EXPECT_EQ(back.Value(1, 10), CellValue::Number(0));
+    EXPECT_EQ(back.Value(3, 2), CellValue::Text("K0+100.000"));
+    EXPECT_EQ(back.Value(3, 4), CellValue::Number(3456789.1234));
+    EXPECT_EQ(back.Value(3, 5), CellValue::Number(-0.02));
+    EXPECT_EQ(back.Value(3, 6), CellValue::Number(12.5));
+    EXPECT_EQ(back.Value(3, 7), CellValue::Text("0012"));
+    EXPECT_EQ(back.Value(3, 8), CellValue::Text("  前后空格  "));
+    EXPECT_TRUE(back.Value(2, 2).IsEmpty()); // a bordered blank reads empty
+    EXPECT_TRUE(back.Value(3, 3).IsEmpty());
+
+    // The layout reached the file: merge, widths, the percentage format, a font colour index.
+    const std::string sheetXml = Part(path, "xl/worksheets/sheet1.xml").value();
+    EXPECT_NE(sheetXml.find("<mergeCell ref=\"A1:I1\"/>"), std::string::npos);
+    EXPECT_NE(sheetXml.find("width=\"15.7109375\""), std::string::npos);
+    const std::string styles = Part(path, "xl/styles.xml").value();
+    EXPECT_NE(styles.find("formatCode=\"0.00%\""), std::string::npos);
+    EXPECT_NE(styles.find("formatCode=\"0.0000\""), std::string::npos);
+    EXPECT_NE(styles.find("<color indexed=\"3\"/>"), std::string::npos);
+    EXPECT_NE(styles.find("<sz val=\"19\"/>"), std::string::npos);
+}
+
+TEST_F(WorkbookTest, RenameRefusesNamesTheSpreadsheetProgramRefuses)
+{
+    auto workbook = Workbook::New();
+    for (const char* bad : {"", "a/b", "a[1]", "x:y", "what?", "1234567890123456789012345678901x", "sheet2"})
+        EXPECT_FALSE(workbook->Rename("sheet1", bad)) << bad;
+    EXPECT_FALSE(workbook->Rename("missing", "x"));
+    EXPECT_TRUE(workbook->Rename("sheet1", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"));
+}
+
+TEST_F(WorkbookTest, OpenedWorkbookReadsSharedStringsNumbersAndFormulaResults)
+{
+    for (const char* fixture : {"outside.xlsx", "prefixed.xlsx"}) {
+        SCOPED_TRACE(fixture);
+        WorkbookStatus status;
+        auto workbook = Workbook::Open(Fixture(fixture), status);
+        ASSERT_TRUE(workbook) << status.message;
+        EXPECT_EQ(workbook->SheetNames(), (std::vector<std::string> {"平曲线 ", "其他"}));
+        const Worksheet& sheet = *workbook->Sheet("平曲线 ");
+        EXPECT_EQ(sheet.Value(1, 1), CellValue::Text("序号"));
+        EXPECT_EQ(sheet.Value(1, 3), CellValue::Number(2.5));
+        EXPECT_EQ(sheet.Value(2, 2), CellValue::Text("K0+100.000"));
+        EXPECT_EQ(sheet.Value(2, 3), CellValue::Number(5)); // the formula's cached result
+        EXPECT_TRUE(sheet.Value(2, 4).IsEmpty());
+        EXPECT_EQ(workbook->Sheet("其他")->Value(1, 1), CellValue::Text("别动我"));
+    }
+}
+
+TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
+{
+    const fs::path path = CopyFixture("outside.xlsx");
+    WorkbookStatus status;
+    auto workbook = Workbook::Open(path, status);
+    ASSERT_TRUE(workbook) << status.message;
+    Worksheet& sheet = *workbook->Sheet("平曲线 ");
+    sheet.SetNumber(1, 3, 10); // the formula C2 = C1*2 now gives 20
+    sheet.SetText(1, 2, "改写"); // a styled cell keeps its style
+    sheet.SetText(5, 4, "-2%"); // a new row
+    sheet.SetText(2, 1, "045°30′15.00″");
+    sheet.SetNumber(3, 1, 1.5); // a new cell before an existing one in its row
+    ASSERT_TRUE(workbook->Save()) << workbook->Save().message;
+
+    // Untouched parts are byte for byte the same.
+    for (const char* part : {"xl/worksheets/sheet2.xml", "xl/styles.xml", "xl/sharedStrings.xml"})
+        EXPECT_EQ(Part(path, part), Part(Fixture("outside.xlsx"), part)) << part;
+    const std::string sheetXml = Part(path, "xl/worksheets/sheet1.xml").value();
+    EXPECT_NE(sheetXml.find("<c r=\"B1\" s=\"2\" t=\"inlineStr\"><is><t>改写</t></is></c>"), std::string::npos);
+    EXPECT_NE(sheetXml.find("<f aca=\"false\">C1*2</f></c>"), std::string::npos); // formula kept, stale result gone
+    EXPECT_NE(sheetXml.find("<c r=\"A3\"><v>1.5</v></c><c r=\"B3\" s=\"2\" t=\"n\"><v>7</v></c>"), std::string::npos);
+    EXPECT_NE(sheetXml.find("<dimension ref=\"A1:D5\"/>"), std::string::npos);
+    // The calculation chain is gone, and so are the references to it.
+    EXPECT_FALSE(Part(path, "xl/calcChain.xml"));
+    EXPECT_EQ(Part(path, "[Content_Types].xml")->find("calcChain"), std::string::npos);
+    EXPECT_EQ(Part(path, "xl/_rels/workbook.xml.rels")->find("calcChain"), std::string::npos);
+    EXPECT_NE(Part(path, "xl/workbook.xml")->find("fullCalcOnLoad=\"1\""), std::string::npos);
+
+    auto reopened = Workbook::Open(path, status);
+    ASSERT_TRUE(reopened) << status.message;
+    const Worksheet& back = *reopened->Sheet("平曲线 ");
+    EXPECT_EQ(back.Value(1, 2), CellValue::Text("改写"));
+    EXPECT_EQ(back.Value(5, 4), CellValue::Number(-0.02));
+    EXPECT_EQ(back.Value(2, 1), CellValue::Text("045°30′15.00″"));
+    EXPECT_EQ(back.Value(3, 1), CellValue::Number(1.5));
+    EXPECT_EQ(back.Value(2, 2), CellValue::Text("K0+100.000"));
+
+    if (!testing::OfficeAvailable())
+        GTEST_SKIP() << "soffice is not installed";
+    const auto csv = testing::SheetsAsCsv(path);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->at("平曲线 ").at(1), "045°30′15.00″,K0+100.000,20"); // recalculated
+    EXPECT_EQ(csv->at("其他").at(0), "别动我,27.5");
+}
+
+TEST_F(WorkbookTest, PrefixedSheetIsPatchedWithItsPrefix)
+{
+    const fs::path path = CopyFixture("prefixed.xlsx");
+    WorkbookStatus status;
+    auto workbook = Workbook::Open(path, status);
+    ASSERT_TRUE(workbook) << status.message;
+    workbook->Sheet("平曲线 ")->SetText(2, 4, "新");
+    ASSERT_TRUE(workbook->Save());
+    const std::string sheetXml = Part(path, "xl/worksheets/sheet1.xml").value();
+    EXPECT_NE(sheetXml.find("<x:c r=\"D2\" t=\"inlineStr\"><x:is><x:t>新</x:t></x:is></x:c>"), std::string::npos);
+    auto reopened = Workbook::Open(path, status);
+    ASSERT_TRUE(reopened) << status.message;
+    EXPECT_EQ(reopened->Sheet("平曲线 ")->Value(2, 4), CellValue::Text("新"));
+    EXPECT_EQ(reopened->Sheet("平曲线 ")->Value(1, 2), CellValue::Text("起点桩号"));
+}
+
+TEST_F(WorkbookTest, BadFilesAreRefusedWithAClearMessage)
+{
+    const std::string outside = ReadBytes(Fixture("outside.xlsx"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected; // part of the message
+    };
+    const Case cases[] = {
+        {"text.xlsx", "序号,起点桩号\r\n", "不是 .xlsx 工作簿"},
+        {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "旧版 .xls"},
+        {"cut.xlsx", outside.substr(0, outside.size() / 2), "xlsx"},
+        {"bomb.xlsx", ReadBytes(Fixture("bomb.xlsx")), "解压后大得不合常理"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = m_dir / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        WorkbookStatus status;
+        EXPECT_FALSE(Workbook::Open(path, status));
+        EXPECT_FALSE(status.ok);
+        EXPECT_NE(status.message.find(c.expected), std::string::npos) << status.message;
+        EXPECT_NE(status.message.find(c.name), std::string::npos) << status.message;
+        EXPECT_EQ(ReadBytes(path), c.bytes); // nothing changed on disk
+    }
+    WorkbookStatus status;
+    EXPECT_FALSE(Workbook::Open(m_dir / "没有.xlsx", status));
+    EXPECT_NE(status.message.find("找不到"), std::string::npos);
+}
+
+TEST_F(WorkbookTest, ArchiveWithoutWorkbookPartIsDamaged)
+{
+    const fs::path path = m_dir / "empty.xlsx";
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE, &error);
+    static const char kText[] = "hello";
+    zip_file_add(zip, "readme.txt", zip_source_buffer(zip, kText, 5, 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    WorkbookStatus status;
+    EXPECT_FALSE(Workbook::Open(path, status));
+    EXPECT_NE(status.message.find("已损坏"), std::string::npos) << status.message;
+}
+
+TEST_F(WorkbookTest, FailedSaveLeavesTheFilesAsTheyWere)
+{
+    auto workbook = Workbook::New();
+    workbook->Sheet("sheet1")->SetText(1, 1, "x");
+    EXPECT_FALSE(workbook->Save()); // no file name yet
+    EXPECT_FALSE(workbook->SaveAs(m_dir / "没有的文件夹" / "a.xlsx"));
+
+    // A folder where the file should go cannot be replaced: the folder and its content stay.
+    fs::create_directories(m_dir / "占用.xlsx" / "inside");
+    const WorkbookStatus status = workbook->SaveAs(m_dir / "占用.xlsx");
+    EXPECT_FALSE(status.ok);
+    EXPECT_NE(status.message.find("占用.xlsx"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(m_dir / "占用.xlsx" / "inside"));
+
+    const fs::path opened = CopyFixture("outside.xlsx");
+    WorkbookStatus openStatus;
+    auto patched = Workbook::Open(opened, openStatus);
+    ASSERT_TRUE(patched);
+    patched->Sheet("其他")->SetText(1, 1, "改");
+    EXPECT_FALSE(patched->SaveAs(m_dir / "占用.xlsx"));
+    EXPECT_EQ(ReadBytes(opened), ReadBytes(Fixture("outside.xlsx")));
+    EXPECT_EQ(Files(), (std::vector<fs::path> {"outside.xlsx", "占用.xlsx"})); // no temporary files left
+}
+
+TEST_F(WorkbookTest, NewWorkbookOpensInLibreOffice)
+{
+    if (!testing::OfficeAvailable())
+        GTEST_SKIP() << "soffice is not installed";
+    auto workbook = Workbook::New();
+    workbook->Rename("sheet1", "竖曲线 ");
+    Worksheet& sheet = *workbook->Sheet("竖曲线 ");
+    sheet.Merge({1, 1, 1, 5});
+    sheet.SetText(1, 1, "竖曲线参数数据");
+    sheet.SetText(2, 1, "序号");
+    sheet.SetText(2, 2, "-3.25%");
+    sheet.SetNumber(2, 3, 123.45);
+    sheet.SetBorders({2, 1, 4, 5});
+    const fs::path path = m_dir / "竖.xlsx";
+    ASSERT_TRUE(workbook->SaveAs(path));
+    const auto csv = testing::SheetsAsCsv(path);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->at("竖曲线 ").at(0), "竖曲线参数数据,,,,");
+    EXPECT_EQ(csv->at("竖曲线 ").at(1), "序号,-3.25%,123.45,,");
+}
+
+} // namespace
+} // namespace qv::project

@@ -1,0 +1,179 @@
+// Writing a new workbook as .xlsx with libxlsxwriter.
+
+#include "project/workbook.h"
+#include "project/workbook_package.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace qv::project {
+
+namespace {
+
+constexpr double kDefaultFontSize = 11;
+// Row height in points for a font size: the program's usual leading.
+constexpr double kRowHeightPerPoint = 1.35;
+
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* workbook) : m_workbook(workbook) { }
+
+    lxw_format* For(const Worksheet::Style& style)
+    {
+        if (style == Worksheet::Style {})
+            return nullptr;
+        auto [it, inserted] = m_formats.try_emplace(style, nullptr);
+        if (!inserted)
+            return it->second;
+        lxw_format* format = workbook_add_format(m_workbook);
+        if (style.fontSize)
+            format_set_font_size(format, *style.fontSize);
+        if (style.fontColor)
+            format_set_font_color(format, *style.fontColor == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : *style.fontColor);
+        if (style.fontColorIndex)
+            format_set_color_indexed(format, static_cast<uint8_t>(*style.fontColorIndex));
+        if (!style.numberFormat.empty())
+            format_set_num_format(format, style.numberFormat.c_str());
+        if (style.border)
+            format_set_border(format, LXW_BORDER_THIN);
+        if (style.centered) {
+            format_set_align(format, LXW_ALIGN_CENTER);
+            format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+        }
+        it->second = format;
+        return format;
+    }
+
+private:
+    lxw_workbook* m_workbook;
+    std::map<Worksheet::Style, lxw_format*> m_formats;
+};
+
+// A range given as "to the end of the sheet" stops at the last cell that holds anything.
+CellRange Clip(CellRange range, int lastRow, int lastColumn)
+{
+    if (range.lastRow == kMaxRow)
+        range.lastRow = std::max(range.firstRow, lastRow);
+    if (range.lastColumn == kMaxColumn)
+        range.lastColumn = std::max(range.firstColumn, lastColumn);
+    return range;
+}
+
+lxw_error WriteValue(lxw_worksheet* sheet, int row, int column, const CellValue& value, lxw_format* format)
+{
+    const auto r = static_cast<lxw_row_t>(row - 1);
+    const auto c = static_cast<lxw_col_t>(column - 1);
+    if (value.IsNumber())
+        return worksheet_write_number(sheet, r, c, value.number(), format);
+    if (value.IsText())
+        return worksheet_write_string(sheet, r, c, value.text().c_str(), format);
+    return format ? worksheet_write_blank(sheet, r, c, format) : LXW_NO_ERROR;
+}
+
+lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Worksheet& source)
+{
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, source.Name().c_str());
+    if (sheet == nullptr)
+        return LXW_ERROR_SHEETNAME_ALREADY_USED;
+
+    int lastRow = 0;
+    int lastColumn = 0;
+    for (const auto& [cell, value] : source.Cells()) {
+        lastRow = std::max(lastRow, cell.first);
+        lastColumn = std::max(lastColumn, cell.second);
+    }
+    for (const CellRange& range : source.Merges()) {
+        lastRow = std::max(lastRow, range.lastRow);
+        lastColumn = std::max(lastColumn, range.lastColumn);
+    }
+    for (const CellRange& range : source.BorderRanges()) {
+        const CellRange clipped = Clip(range, 0, 0);
+        lastRow = std::max(lastRow, clipped.lastRow);
+        lastColumn = std::max(lastColumn, clipped.lastColumn);
+    }
+    for (int column = 1; column <= kMaxColumn; ++column) {
+        if (source.ColumnWidth(column))
+            lastColumn = std::max(lastColumn, column);
+    }
+
+    // Columns: widths, and the formats that cover whole columns (so cells typed later get them).
+    for (int column = 1; column <= lastColumn + 1 && column <= kMaxColumn; ++column) {
+        const double width = source.ColumnWidth(column).value_or(LXW_DEF_COL_WIDTH);
+        lxw_format* format = formats.For(source.ColumnStyle(column));
+        const int last = column == lastColumn + 1 ? kMaxColumn : column;
+        if (format != nullptr || source.ColumnWidth(column))
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(last - 1), width, format);
+    }
+
+    // Every cell that holds a value or sits in a bordered range, merged ranges as one.
+    std::map<std::pair<int, int>, bool> cells; // value: part of a merge (written by the merge)
+    for (const auto& [cell, value] : source.Cells())
+        cells[cell] = false;
+    for (const CellRange& range : source.BorderRanges()) {
+        const CellRange clipped = Clip(range, lastRow, lastColumn);
+        for (int row = clipped.firstRow; row <= clipped.lastRow; ++row)
+            for (int column = clipped.firstColumn; column <= clipped.lastColumn; ++column)
+                cells.try_emplace({row, column}, false);
+    }
+    for (const CellRange& range : source.Merges())
+        for (int row = range.firstRow; row <= range.lastRow; ++row)
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+                cells[{row, column}] = true;
+
+    std::map<int, double> rowFontSizes;
+    for (const auto& [cell, merged] : cells) {
+        const Worksheet::Style style = source.CellStyle(cell.first, cell.second);
+        if (style.fontSize && *style.fontSize > kDefaultFontSize)
+            rowFontSizes[cell.first] = std::max(rowFontSizes[cell.first], *style.fontSize);
+        if (merged)
+            continue;
+        if (const lxw_error error = WriteValue(sheet, cell.first, cell.second, source.Value(cell.first, cell.second),
+                formats.For(style)))
+            return error;
+    }
+    for (const CellRange& range : source.Merges()) {
+        lxw_format* format = formats.For(source.CellStyle(range.firstRow, range.firstColumn));
+        if (const lxw_error error = worksheet_merge_range(sheet, static_cast<lxw_row_t>(range.firstRow - 1),
+                static_cast<lxw_col_t>(range.firstColumn - 1), static_cast<lxw_row_t>(range.lastRow - 1),
+                static_cast<lxw_col_t>(range.lastColumn - 1), "", format))
+            return error;
+        if (const lxw_error error
+            = WriteValue(sheet, range.firstRow, range.firstColumn, source.Value(range.firstRow, range.firstColumn), format))
+            return error;
+    }
+    for (const auto& [row, size] : rowFontSizes)
+        worksheet_set_row(sheet, static_cast<lxw_row_t>(row - 1), std::round(size * kRowHeightPerPoint), nullptr);
+    return LXW_NO_ERROR;
+}
+
+} // namespace
+
+WorkbookStatus Workbook::WriteNew(const std::filesystem::path& target) const
+{
+    const std::filesystem::path temporary = TemporaryBeside(target);
+    std::error_code ec;
+    lxw_workbook* workbook = workbook_new(temporary.c_str());
+    if (workbook == nullptr)
+        return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "：无法创建文件。");
+    FormatCache formats(workbook);
+    lxw_error error = LXW_NO_ERROR;
+    for (const auto& sheet : m_sheets)
+        if (!error)
+            error = WriteSheet(workbook, formats, *sheet);
+    const lxw_error closeError = workbook_close(workbook);
+    if (!error)
+        error = closeError;
+    if (!error) {
+        std::filesystem::rename(temporary, target, ec);
+        if (!ec)
+            return {};
+    }
+    std::filesystem::remove(temporary, ec);
+    return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "："
+        + (error ? std::string(lxw_strerror(error)) : std::string("无法替换原文件。")));
+}
+
+} // namespace qv::project
