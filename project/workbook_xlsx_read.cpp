@@ -378,6 +378,23 @@ void SetCellContent(pugi::xml_node cell, const CellValue& value, const std::stri
     }
 }
 
+// Drops the cached results of a sheet's formulas, which an edit may have made stale, so the
+// spreadsheet program calculates them afresh; true when the sheet had any.
+bool DropFormulaResults(pugi::xml_document& xml)
+{
+    bool dropped = false;
+    for (pugi::xml_node row : Children(Child(xml.document_element(), "sheetData"), "row"))
+        for (pugi::xml_node cell : Children(row, "c"))
+            if (Child(cell, "f")) {
+                if (pugi::xml_node v = Child(cell, "v")) {
+                    cell.remove_child(v);
+                    dropped = true;
+                }
+                cell.remove_attribute("t");
+            }
+    return dropped;
+}
+
 // Writes the sheet's written cells into its XML; true when the sheet holds formulas.
 bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
 {
@@ -430,17 +447,7 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
         dimension.attribute("ref").set_value((CellAddress(bounds.firstRow, bounds.firstColumn) + ":"
             + CellAddress(bounds.lastRow, bounds.lastColumn)).c_str());
     }
-    // Cached results of formulas would be shown stale: drop them so the program recalculates.
-    bool hasFormulas = false;
-    for (pugi::xml_node row : Children(sheetData, "row"))
-        for (pugi::xml_node cell : Children(row, "c"))
-            if (Child(cell, "f")) {
-                hasFormulas = true;
-                if (pugi::xml_node v = Child(cell, "v"))
-                    cell.remove_child(v);
-                cell.remove_attribute("t");
-            }
-    return hasFormulas;
+    return DropFormulaResults(xml);
 }
 
 } // namespace
@@ -581,13 +588,19 @@ WorkbookStatus Workbook::WritePatched(const std::filesystem::path& target)
     std::vector<std::pair<std::string, const std::string*>> parts;
     bool edited = false;
     bool formulas = false;
-    for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-        if (m_sheets[i]->WrittenCells().empty())
-            continue;
-        edited = true;
-        formulas = PatchSheet(*m_package->sheets[i].xml, *m_sheets[i]) || formulas;
-        replacements.push_back(Serialize(*m_package->sheets[i].xml));
-        parts.emplace_back(m_package->sheets[i].part, &replacements.back());
+    for (const auto& sheet : m_sheets)
+        edited = edited || !sheet->WrittenCells().empty();
+    // Formulas anywhere may depend on the written cells: every sheet with formula results is
+    // rewritten without them; sheets without formulas and without written cells stay as they are.
+    for (std::size_t i = 0; i < m_sheets.size() && edited; ++i) {
+        pugi::xml_document& xml = *m_package->sheets[i].xml;
+        const bool written = !m_sheets[i]->WrittenCells().empty();
+        const bool hadResults = written ? PatchSheet(xml, *m_sheets[i]) : DropFormulaResults(xml);
+        formulas = formulas || hadResults;
+        if (written || hadResults) {
+            replacements.push_back(Serialize(xml));
+            parts.emplace_back(m_package->sheets[i].part, &replacements.back());
+        }
     }
     if (formulas) {
         pugi::xml_node root = m_package->workbookXml->document_element();

@@ -14,6 +14,18 @@ namespace qv::project {
 namespace {
 
 constexpr double kDefaultFontSize = 11;
+
+// The spreadsheet program's classic palette: colour index 1 to 56 as RGB.
+constexpr std::uint32_t kPalette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080,
+    0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
+    0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF,
+    0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00,
+    0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399,
+    0x333333};
+
+// libxlsxwriter takes black as its own marker value.
+lxw_color_t Colour(std::uint32_t rgb) { return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb; }
 // Row height in points for a font size: the program's usual leading.
 constexpr double kRowHeightPerPoint = 1.35;
 
@@ -32,9 +44,9 @@ public:
         if (style.fontSize)
             format_set_font_size(format, *style.fontSize);
         if (style.fontColor)
-            format_set_font_color(format, *style.fontColor == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : *style.fontColor);
-        if (style.fontColorIndex)
-            format_set_color_indexed(format, static_cast<uint8_t>(*style.fontColorIndex));
+            format_set_font_color(format, Colour(*style.fontColor));
+        if (style.fontColorIndex && *style.fontColorIndex >= 1 && *style.fontColorIndex <= 56)
+            format_set_font_color(format, Colour(kPalette[*style.fontColorIndex - 1]));
         if (!style.numberFormat.empty())
             format_set_num_format(format, style.numberFormat.c_str());
         if (style.border)
@@ -155,6 +167,8 @@ WorkbookStatus Workbook::WriteNew(const std::filesystem::path& target) const
 {
     const std::filesystem::path temporary = TemporaryBeside(target);
     std::error_code ec;
+    if (!std::filesystem::is_directory(target.parent_path().empty() ? "." : target.parent_path(), ec))
+        return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "：文件夹不存在。");
     lxw_workbook* workbook = workbook_new(temporary.c_str());
     if (workbook == nullptr)
         return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "：无法创建文件。");

@@ -168,7 +168,7 @@ TEST_F(WorkbookTest, NewWorkbookRoundTripKeepsNamesValuesAndThePercentageRule)
     const std::string styles = Part(path, "xl/styles.xml").value();
     EXPECT_NE(styles.find("formatCode=\"0.00%\""), std::string::npos);
     EXPECT_NE(styles.find("formatCode=\"0.0000\""), std::string::npos);
-    EXPECT_NE(styles.find("<color indexed=\"3\"/>"), std::string::npos);
+    EXPECT_NE(styles.find("<color rgb=\"FFFF0000\"/>"), std::string::npos); // colour index 3
     EXPECT_NE(styles.find("<sz val=\"19\"/>"), std::string::npos);
 }
 
@@ -214,13 +214,17 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
     ASSERT_TRUE(workbook->Save()) << workbook->Save().message;
 
     // Untouched parts are byte for byte the same.
-    for (const char* part : {"xl/worksheets/sheet2.xml", "xl/styles.xml", "xl/sharedStrings.xml"})
+    for (const char* part : {"xl/styles.xml", "xl/sharedStrings.xml", "docProps/app.xml"})
         EXPECT_EQ(Part(path, part), Part(Fixture("outside.xlsx"), part)) << part;
     const std::string sheetXml = Part(path, "xl/worksheets/sheet1.xml").value();
     EXPECT_NE(sheetXml.find("<c r=\"B1\" s=\"2\" t=\"inlineStr\"><is><t>改写</t></is></c>"), std::string::npos);
     EXPECT_NE(sheetXml.find("<f aca=\"false\">C1*2</f></c>"), std::string::npos); // formula kept, stale result gone
     EXPECT_NE(sheetXml.find("<c r=\"A3\"><v>1.5</v></c><c r=\"B3\" s=\"2\" t=\"n\"><v>7</v></c>"), std::string::npos);
     EXPECT_NE(sheetXml.find("<dimension ref=\"A1:D5\"/>"), std::string::npos);
+    // The other sheet's formula depends on the edit: only its cached result was dropped.
+    const std::string otherXml = Part(path, "xl/worksheets/sheet2.xml").value();
+    EXPECT_NE(otherXml.find("<f aca=\"false\">SUM('平曲线 '!C1:C2)</f></c>"), std::string::npos) << otherXml;
+    EXPECT_NE(otherXml.find("<headerFooter"), std::string::npos);
     // The calculation chain is gone, and so are the references to it.
     EXPECT_FALSE(Part(path, "xl/calcChain.xml"));
     EXPECT_EQ(Part(path, "[Content_Types].xml")->find("calcChain"), std::string::npos);
@@ -240,8 +244,8 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
         GTEST_SKIP() << "soffice is not installed";
     const auto csv = testing::SheetsAsCsv(path);
     ASSERT_TRUE(csv);
-    EXPECT_EQ(csv->at("平曲线 ").at(1), "045°30′15.00″,K0+100.000,20"); // recalculated
-    EXPECT_EQ(csv->at("其他").at(0), "别动我,27.5");
+    EXPECT_EQ(csv->at("平曲线 ").at(1), "045°30′15.00″,K0+100.000,20,"); // recalculated
+    EXPECT_EQ(csv->at("其他").at(0), "别动我,30");
 }
 
 TEST_F(WorkbookTest, PrefixedSheetIsPatchedWithItsPrefix)
@@ -344,8 +348,8 @@ TEST_F(WorkbookTest, NewWorkbookOpensInLibreOffice)
     ASSERT_TRUE(workbook->SaveAs(path));
     const auto csv = testing::SheetsAsCsv(path);
     ASSERT_TRUE(csv);
-    EXPECT_EQ(csv->at("竖曲线 ").at(0), "竖曲线参数数据,,,,");
-    EXPECT_EQ(csv->at("竖曲线 ").at(1), "序号,-3.25%,123.45,,");
+    EXPECT_EQ(csv->at("竖曲线 ").at(0), "竖曲线参数数据,,");
+    EXPECT_EQ(csv->at("竖曲线 ").at(1), "序号,-3.25%,123.45");
 }
 
 } // namespace
