@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -212,6 +213,10 @@ struct CadCall {
 class CallLog {
 public:
     void Add(CadCall call) { m_calls.push_back(std::move(call)); }
+    void Add(std::string name, std::string text = {}, std::vector<double> values = {}, Handle handle = 0)
+    {
+        m_calls.push_back(CadCall { std::move(name), std::move(text), std::move(values), handle });
+    }
     const std::vector<CadCall>& Calls() const { return m_calls; }
     /// The calls with the given name, in order.
     std::vector<CadCall> Named(std::string_view name) const;
@@ -276,6 +281,8 @@ public:
 
     CallLog& Log() { return *m_log; }
     const CallLog& Log() const { return *m_log; }
+    /// Sends later calls to `log` (a document read from a file joins its application's log).
+    void SetLog(std::shared_ptr<CallLog> log) { m_log = std::move(log); }
 
     /// The file the document was opened from or last saved to; empty for a new drawing.
     const std::filesystem::path& Path() const { return m_path; }
@@ -347,8 +354,10 @@ public:
     /// Every entity with that handle, in model space or in a block; null when none.
     Entity* FindEntity(Handle handle);
 
-    /// Regenerates all viewports (recorded only: the viewer draws from the model).
+    /// Regenerates all viewports: recorded, then the regen handler is called.
     void Regen();
+    /// Called by Regen (the application passes it on to its window).
+    void SetRegenHandler(std::function<void()> handler) { m_regenHandler = std::move(handler); }
 
     /// Writes the drawing as DXF to `path`, replacing a file of that name; throws CadError.
     void SaveAs(const std::filesystem::path& path);
@@ -382,6 +391,7 @@ private:
     std::string m_activeLayer = "0";
     std::string m_activeTextStyle = "Standard";
     std::string m_activeDimStyle = "Standard";
+    std::function<void()> m_regenHandler;
 };
 
 } // namespace qv::drawing
