@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +38,9 @@ const QString kClosingNote = QStringLiteral("确定要退出吗？\n打开的计
 // Characters 5 to 34 (1-based) of the second field make the user name.
 constexpr qsizetype kUserNameStart = 4;
 constexpr qsizetype kUserNameLength = 30;
+
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 34;
 
 QString Unquoted(QString field)
 {
@@ -146,6 +150,7 @@ void MainScreen::buildWindow()
     m_openers.push_back({ QStringLiteral("浏览器"), false, m_siteLink, nullptr });
     layout->addWidget(m_siteLink);
     setCentralWidget(central);
+    setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -202,21 +207,27 @@ QWidget* MainScreen::buildProjectBox()
     m_alignmentRange->setObjectName(QStringLiteral("PK"));
     m_profileRange = new QLabel(box);
     m_profileRange->setObjectName(QStringLiteral("SK"));
+    auto* rangeFrame = new QFrame(box);
+    rangeFrame->setObjectName(QStringLiteral("里程范围"));
+    rangeFrame->setFrameShape(QFrame::StyledPanel);
+    rangeFrame->setToolTip(QStringLiteral("项目的平曲线与竖曲线里程范围"));
+    auto* ranges = new QVBoxLayout(rangeFrame);
+    ranges->setContentsMargins(8, 4, 8, 4);
+    ranges->setSpacing(2);
     for (QLabel* range : { m_alignmentRange, m_profileRange }) {
         range->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        range->setMinimumWidth(200);
+        range->setMinimumWidth(220);
+        range->setMinimumHeight(range->fontMetrics().height());
+        range->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+        ranges->addWidget(range);
     }
 
     grid->addWidget(m_projects, 0, 0, 1, 3);
     grid->addWidget(create, 0, 3);
     grid->addWidget(remove, 0, 4);
-    grid->addWidget(m_prefix, 1, 0);
-    grid->addWidget(m_prefixHint, 1, 1);
-    auto* ranges = new QVBoxLayout;
-    ranges->setSpacing(2);
-    ranges->addWidget(m_alignmentRange);
-    ranges->addWidget(m_profileRange);
-    grid->addLayout(ranges, 1, 2, 1, 3);
+    grid->addWidget(m_prefix, 1, 0, Qt::AlignTop);
+    grid->addWidget(m_prefixHint, 1, 1, Qt::AlignTop);
+    grid->addWidget(rangeFrame, 1, 2, 1, 3);
     grid->setColumnStretch(2, 1);
     return box;
 }
@@ -241,6 +252,7 @@ QWidget* MainScreen::buildRouteBox()
     }
     auto* results = new QPushButton(QStringLiteral("计算结果"), box);
     results->setObjectName(QStringLiteral("计算结果"));
+    results->setMinimumSize(kButtonWidth, kButtonHeight);
     connect(results, &QPushButton::clicked, this,
         [this] { openProjectFolder(m_context.workspace.ResultFolder()); });
     grid->addWidget(results, i / 4, i % 4);
@@ -315,7 +327,7 @@ QWidget* MainScreen::addOpenerButton(const QString& name, const QString& caption
 {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
-    button->setMinimumSize(104, 34);
+    button->setMinimumSize(kButtonWidth, kButtonHeight);
     connect(button, &QPushButton::clicked, this, [this, screen] { openScreen(screen); });
     m_openers.push_back({ screen, needsProject, button, nullptr });
     return button;
@@ -340,6 +352,9 @@ void MainScreen::updateOpeners()
         if (opener.action)
             opener.action->setEnabled(available);
     }
+    // The site link looks like a link only when it leads somewhere.
+    m_siteLink->setStyleSheet(m_siteLink->isEnabled() ? QStringLiteral("color: #1a5fb4; text-decoration: underline;")
+                                                      : QString());
 }
 
 void MainScreen::reloadProjects()
@@ -405,6 +420,9 @@ void MainScreen::deleteProject()
         return;
     m_context.workspace.DeleteCurrentProject();
     reloadProjects();
+    // The ranges of a project that is gone would mislead.
+    m_alignmentRange->clear();
+    m_profileRange->clear();
 }
 
 void MainScreen::prefixChanged(const QString& text)

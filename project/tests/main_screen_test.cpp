@@ -1,5 +1,6 @@
 // The main screen driven as a user would: projects created, chosen and deleted in a temporary
 // data folder, with the fake services answering every message.
+#include "files/gbk.h"
 #include "project/main_screen.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/project_builder.h"
@@ -126,6 +127,7 @@ TEST_F(MainScreenTest, RefusedNamesChangeNothing)
         { ".", unsafe },
         { "a\\b", unsafe },
         { "甲\n乙", unsafe },
+        { "路😀", QString::fromStdString(files::UnencodableMessage("😀")) }, // not storable in the GBK list
     };
     for (const Case& c : cases) {
         Create(c.name);
@@ -309,6 +311,10 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     route->click();
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(screen->screens().Existing("三维")->isVisible());
+
+    screen->registerScreen("浏览器", [] { return new QWidget; });
+    QTest::mouseClick(Find<QLabel>("Label8"), Qt::LeftButton);
+    EXPECT_NE(screen->screens().Existing("浏览器"), nullptr);
 
     Find<QPushButton>("计算结果")->click();
     Find<QAction>("参数文件")->trigger();
