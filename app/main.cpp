@@ -16,22 +16,48 @@
 #include <QCommandLineParser>
 #include <QDir>
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
+namespace {
 
-    QCommandLineParser options;
+const QCommandLineOption kDataRootOption(QStringLiteral("data-root"),
+    QStringLiteral("数据文件夹（默认为主目录下的 Quorvane）。"), QStringLiteral("DIR"));
+
+void Describe(QCoreApplication& app, QCommandLineParser& options)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     options.setApplicationDescription(QStringLiteral("Quorvane — 道路桥梁施工测量计算"));
     options.addHelpOption();
     options.addVersionOption();
-    const QCommandLineOption dataRootOption(QStringLiteral("data-root"),
-        QStringLiteral("数据文件夹（默认为主目录下的 Quorvane）。"), QStringLiteral("DIR"));
-    options.addOption(dataRootOption);
+    options.addOption(kDataRootOption);
     options.process(app);
-    const QString dataRoot = options.isSet(dataRootOption) ? options.value(dataRootOption)
-                                                           : qv::ui::FromFsPath(qv::app::DefaultDataRoot());
+}
+
+// --help and --version are answered without a display.
+bool AsksForText(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--help" || argument == "-h" || argument == "--version" || argument == "-v")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (AsksForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser options;
+        Describe(app, options); // prints and exits
+        return 0;
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser options;
+    Describe(app, options);
+    const QString dataRoot = options.isSet(kDataRootOption) ? options.value(kDataRootOption)
+                                                            : qv::ui::FromFsPath(qv::app::DefaultDataRoot());
 
     qv::ui::QtMessageService messages;
     qv::ui::DesktopLauncher launcher;

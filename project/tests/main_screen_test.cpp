@@ -259,6 +259,18 @@ TEST_F(MainScreenTest, ChoosingANewEmptyProjectShowsTheElementMessageThenSuccess
     }
 }
 
+TEST_F(MainScreenTest, AListedNameThatWouldLeaveTheDataFolderIsNotOpened)
+{
+    QDir().mkpath(root.Path());
+    testsupport::WriteGbkLines(ListFile(), { "../外面" });
+    Start();
+    Choose("../外面");
+    EXPECT_EQ(fakes.messages.messages.size(), 1u);
+    EXPECT_EQ(LastTitle(), "错误提示");
+    EXPECT_EQ(workspace.CurrentProject(), "");
+    EXPECT_FALSE(QFileInfo::exists(root.Outside() + "/外面"));
+}
+
 TEST_F(MainScreenTest, ChoosingAProjectShowsItsStationRanges)
 {
     testsupport::MakeProject(root.Path(), "R",
