@@ -3,6 +3,7 @@
 #include "drawing/dxf.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <type_traits>
 
 namespace qv::drawing {
@@ -12,6 +13,37 @@ namespace {
 constexpr std::string_view kModelSpaceName = "*Model_Space";
 
 Vertex Translated(const Vertex& v, const Vertex& by) { return { v.x + by.x, v.y + by.y, v.z + by.z }; }
+
+/// Header variables whose type is fixed by the file format: a value of the other number type is
+/// converted, so PDSIZE 2 and PDSIZE 2.0 are the same setting.
+enum class VariableType { Int, Real };
+const std::map<std::string, VariableType, std::less<>> kTypedVariables {
+    { "LWDISPLAY", VariableType::Int },
+    { "PDMODE", VariableType::Int },
+    { "PDSIZE", VariableType::Real },
+};
+
+HeaderValue Typed(std::string_view name, HeaderValue value)
+{
+    const auto it = kTypedVariables.find(name);
+    if (it == kTypedVariables.end())
+        return value;
+    if (it->second == VariableType::Real) {
+        if (const int* i = std::get_if<int>(&value))
+            return double(*i);
+    } else if (const double* d = std::get_if<double>(&value)) {
+        return int(std::lround(*d));
+    }
+    return value;
+}
+
+/// Coordinates and sizes must be numbers: NaN or infinity would make a file no reader accepts.
+void RequireFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            throw CadError("a coordinate or size is not a finite number");
+}
 
 double Positive(double value, const char* what)
 {
@@ -55,21 +87,28 @@ Entity& Block::Append(Shape shape, std::string_view callName, std::string text, 
     return added;
 }
 
-Entity& Block::AddPoint(const Vertex& p) { return Append(Point { p }, "AddPoint", {}, { p.x, p.y, p.z }); }
+Entity& Block::AddPoint(const Vertex& p)
+{
+    RequireFinite({ p.x, p.y, p.z });
+    return Append(Point { p }, "AddPoint", {}, { p.x, p.y, p.z });
+}
 
 Entity& Block::AddLine(const Vertex& s, const Vertex& e)
 {
+    RequireFinite({ s.x, s.y, s.z, e.x, e.y, e.z });
     return Append(Line { s, e }, "AddLine", {}, { s.x, s.y, s.z, e.x, e.y, e.z });
 }
 
 Entity& Block::AddCircle(const Vertex& c, double radius)
 {
+    RequireFinite({ c.x, c.y, c.z, radius });
     Positive(radius, "circle radius");
     return Append(Circle { c, radius }, "AddCircle", {}, { c.x, c.y, c.z, radius });
 }
 
 Entity& Block::AddArc(const Vertex& c, double radius, double startAngle, double endAngle)
 {
+    RequireFinite({ c.x, c.y, c.z, radius, startAngle, endAngle });
     Positive(radius, "arc radius");
     return Append(Arc { c, radius, startAngle, endAngle }, "AddArc", {}, { c.x, c.y, c.z, radius, startAngle, endAngle });
 }
@@ -78,6 +117,8 @@ Entity& Block::AddLightWeightPolyline(const std::vector<double>& coordinates)
 {
     if (coordinates.size() % 2 != 0 || coordinates.size() < 4)
         throw CadError("a polyline needs an even number of at least 4 coordinates");
+    for (double v : coordinates)
+        RequireFinite({ v });
     Polyline polyline;
     for (std::size_t i = 0; i < coordinates.size(); i += 2)
         polyline.vertices.push_back({ coordinates[i], coordinates[i + 1] });
@@ -86,6 +127,7 @@ Entity& Block::AddLightWeightPolyline(const std::vector<double>& coordinates)
 
 Entity& Block::AddText(std::string_view text, const Vertex& p, double height)
 {
+    RequireFinite({ p.x, p.y, p.z, height });
     Positive(height, "text height");
     Text shape;
     shape.text = std::string(text);
@@ -99,6 +141,7 @@ Entity& Block::AddText(std::string_view text, const Vertex& p, double height)
 Entity& Block::InsertBlock(
     const Vertex& p, std::string_view name, double scaleX, double scaleY, double scaleZ, double rotation)
 {
+    RequireFinite({ p.x, p.y, p.z, scaleX, scaleY, scaleZ, rotation });
     if (!m_document.FindBlock(name))
         throw CadError("no block named " + std::string(name));
     BlockReference shape { std::string(name), p, scaleX, scaleY, scaleZ, rotation };
@@ -149,6 +192,7 @@ void Document::Record(std::string name, std::string text, std::vector<double> va
 
 void Document::SetVariable(std::string_view name, HeaderValue value)
 {
+    value = Typed(name, std::move(value));
     std::vector<double> values;
     std::string text(name);
     if (const int* i = std::get_if<int>(&value))
@@ -354,6 +398,7 @@ void Document::SetColor(Entity& entity, int color)
 
 void Document::SetRotation(Entity& entity, double rotation)
 {
+    RequireFinite({ rotation });
     Record("Rotation", {}, { rotation }, entity.handle);
     if (Text* text = entity.As<Text>())
         text->rotation = rotation;
@@ -376,6 +421,7 @@ void Document::SetAlignment(Entity& entity, TextAlignment alignment)
 
 void Document::Move(Entity& entity, const Vertex& from, const Vertex& to)
 {
+    RequireFinite({ from.x, from.y, from.z, to.x, to.y, to.z });
     Record("Move", {}, { from.x, from.y, from.z, to.x, to.y, to.z }, entity.handle);
     const Vertex by { to.x - from.x, to.y - from.y, to.z - from.z };
     std::visit(

@@ -81,11 +81,47 @@ void AppendEscape(std::string& out, char32_t unit)
     out += buffer;
 }
 
-/// UTF-8 to the file's GBK; a character GBK lacks becomes \U+XXXX (two escapes beyond the BMP).
-std::string EncodeText(std::string_view utf8)
+/// Control characters cannot stand in a group value: they are written as a caret and the
+/// character 64 places on (CR as ^M), a caret itself as "^ ".
+std::string EscapeControls(std::string_view text)
 {
+    std::string out;
+    for (char c : text) {
+        if (c == '^') {
+            out += "^ ";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += '^';
+            out += char(c + 64);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeControls(std::string_view text)
+{
+    if (text.find('^') == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size() && (text[i + 1] == ' ' || (text[i + 1] >= '@' && text[i + 1] <= '_'))) {
+            out += text[i + 1] == ' ' ? '^' : char(text[i + 1] - 64);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// UTF-8 to the file's GBK; a character GBK lacks becomes \U+XXXX (two escapes beyond the BMP).
+std::string EncodeText(std::string_view text)
+{
+    const std::string escaped = EscapeControls(text);
+    const std::string_view utf8 = escaped;
     if (IsAscii(utf8))
-        return std::string(utf8);
+        return escaped;
     files::GbkEncoding whole = files::Utf8ToGbk(utf8);
     if (whole.ok)
         return whole.bytes;
@@ -834,12 +870,14 @@ public:
             m_currentTextStyle = Decode(value);
         else if (key == "$DIMSTYLE")
             m_currentDimStyle = Decode(value);
+        else if (key == "$LWDISPLAY")
+            m_doc.SetVariable(Name(key), IntValue(value)); // a boolean group (290), handed over as text
         else if (code == 1 && key != "$ACADVER")
             m_doc.SetVariable(Name(key), Decode(value));
     }
     void setVariableInt(const std::string& key, int value, int code) override
     {
-        if (code == 70 || key == "$LWDISPLAY")
+        if (code == 70 || code == 290)
             m_doc.SetVariable(Name(key), value);
     }
     void setVariableDouble(const std::string& key, double value, int code) override
@@ -986,8 +1024,8 @@ private:
     std::string Decode(const std::string& bytes) const
     {
         if (m_gbk && !IsAscii(bytes))
-            return DecodeEscapes(files::GbkToUtf8(bytes).utf8);
-        return DecodeEscapes(bytes);
+            return UnescapeControls(DecodeEscapes(files::GbkToUtf8(bytes).utf8));
+        return UnescapeControls(DecodeEscapes(bytes));
     }
 
     Entity* Add(drawing::Shape shape)
