@@ -5,6 +5,7 @@
 
 #include "engine/mxk.h"
 #include "project/workspace.h"
+#include "ui/screen_host.h"
 #include "ui/services.h"
 
 namespace qv::project {
@@ -13,6 +14,9 @@ struct AppContext {
     Workspace& workspace;
     engine::Mxk& mxk;
     ui::Services& services;
+    /// The program's screens, for a screen that opens another (the main screen sets it); null in
+    /// tests that run a screen alone.
+    ui::ScreenHost* screens = nullptr;
 };
 
 } // namespace qv::project

@@ -82,6 +82,7 @@ MainScreen::MainScreen(AppContext& context, const QString& userNameFile, QWidget
 {
     setObjectName(QStringLiteral("Quorvane"));
     setWindowTitle(QStringLiteral("Quorvane ") + QStringLiteral(QUORVANE_VERSION));
+    m_context.screens = &m_screens;
     buildWindow();
 
     // Start: prefix K, the data folder and its project list, the chooser, the user name.
@@ -99,7 +100,10 @@ MainScreen::MainScreen(AppContext& context, const QString& userNameFile, QWidget
     updateOpeners();
 }
 
-MainScreen::~MainScreen() = default;
+MainScreen::~MainScreen()
+{
+    m_context.screens = nullptr;
+}
 
 void MainScreen::registerScreen(const QString& objectName, std::function<QWidget*()> factory)
 {

@@ -36,7 +36,7 @@ inline const QString kUserNameFile = QStringLiteral("/etc/qvne.ini");
 class MainScreen final : public QMainWindow {
     Q_OBJECT
 public:
-    /// `userNameFile` is read once, at start.
+    /// `userNameFile` is read once, at start. Sets `context.screens` to this screen's host.
     explicit MainScreen(AppContext& context, const QString& userNameFile = kUserNameFile, QWidget* parent = nullptr);
     ~MainScreen() override;
 

@@ -323,6 +323,8 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     route->click();
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(screen->screens().Existing("三维")->isVisible());
+    ASSERT_EQ(context.screens, &screen->screens()); // how one screen opens another
+    EXPECT_EQ(context.screens->Open("三维"), screen->screens().Existing("三维"));
 
     screen->registerScreen("浏览器", [] { return new QWidget; });
     QTest::mouseClick(Find<QLabel>("Label8"), Qt::LeftButton);
