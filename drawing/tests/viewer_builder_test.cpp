@@ -1,0 +1,134 @@
+// A drawing document shown by the viewer: layer colours, by-block colours, block references with
+// their insertion point and rotation, texts and the document's point display, checked at pixels.
+#include "drawing/viewer_builder.h"
+#include "drawing/viewer_window.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace qv::drawing {
+namespace {
+
+bool IsColour(QRgb pixel, QRgb colour) { return (pixel & 0xffffff) == (colour & 0xffffff); }
+
+int Count(const QImage& image, const QRect& area, QRgb colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += IsColour(image.pixel(x, y), colour);
+    return n;
+}
+
+QImage Paint(const Document& document, QPointF centre, double scale, QSize size)
+{
+    ViewerScene scene;
+    BuildScene(document, scene);
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    scene.paint(painter, ViewerView { centre, scale, size }, OptionsOf(document, true));
+    return image;
+}
+
+TEST(ViewerBuilder, LayerColourBlockReferenceAndPoints)
+{
+    Document document;
+    Layer& red = document.AddLayer("红");
+    document.SetLayerColor(red, 1);
+    Layer& green = document.AddLayer("绿");
+    document.SetLayerColor(green, 3);
+
+    // A line by layer on the red layer, along pixel row 10 of a 1-pixel-per-unit view of
+    // drawing (0 … 200, 0 … 100) (pixel centre (px, py) = drawing (px + 0.5, 99.5 − py)).
+    document.SetActiveLayer(red);
+    document.ModelSpace().AddLine({ 10, 89.5, 0 }, { 190, 89.5, 0 });
+
+    // A block drawn along its +x axis with a line by block, inserted on the green layer at
+    // (100.5, 20) turned a quarter turn: the line then runs up from the insertion point.
+    document.SetActiveLayer(document.AddLayer("0"));
+    Block& block = document.AddBlock({ 0, 0, 0 }, "标");
+    Entity& arm = block.AddLine({ 0, 0, 0 }, { 40, 0, 0 });
+    document.SetColor(arm, kColorByBlock);
+    document.SetActiveLayer(green);
+    document.ModelSpace().InsertBlock({ 100.5, 20, 0 }, "标", 1, 1, 1, std::numbers::pi / 2);
+
+    // A point (on the green layer, still current) shown as a cross of 8 units.
+    document.ModelSpace().AddPoint({ 150.5, 40.5, 0 });
+    document.SetVariable("PDMODE", 2);
+    document.SetVariable("PDSIZE", 8.0);
+
+    const QImage image = Paint(document, QPointF(100, 50), 1.0, QSize(200, 100));
+    EXPECT_GT(Count(image, QRect(20, 9, 160, 3), qRgb(255, 0, 0)), 150);
+    // The turned block line: pixel column 100 from drawing y 20 to 60 (rows 40 to 79), green.
+    EXPECT_GT(Count(image, QRect(99, 42, 3, 35), qRgb(0, 255, 0)), 30);
+    EXPECT_EQ(Count(image, QRect(105, 75, 40, 10), qRgb(0, 255, 0)), 0); // not along +x
+    // The cross: arms left of and above pixel (150, 59).
+    EXPECT_GT(Count(image, QRect(146, 58, 3, 3), qRgb(0, 255, 0)), 0);
+    EXPECT_GT(Count(image, QRect(149, 55, 3, 3), qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(Count(image, QRect(145, 54, 3, 3), qRgb(0, 255, 0)), 0);
+}
+
+TEST(ViewerBuilder, ChineseTextIsInkedAndHatchFilled)
+{
+    Document document;
+    Layer& layer = document.AddLayer("字");
+    document.SetLayerColor(layer, 2);
+    document.SetActiveLayer(layer);
+    TextStyle& style = document.AddTextStyle("线元表");
+    document.SetFont(style, "宋体", false, false, 1, 17);
+    document.SetActiveTextStyle(style);
+    Entity& text = document.ModelSpace().AddText("线元", { 0, 0, 0 }, 20);
+    document.SetAlignment(text, TextAlignment::MiddleCenter);
+    document.Move(text, { 0, 0, 0 }, { 50, 50, 0 });
+
+    // A solid half disc (the kilometre marker's fill) about (150, 50) radius 20, left half.
+    Entity& arc = document.ModelSpace().AddArc({ 150, 50, 0 }, 20, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+    Entity& diameter = document.ModelSpace().AddLine({ 150, 30, 0 }, { 150, 70, 0 });
+    Entity& hatch = document.ModelSpace().AddHatch(0, "SOLID", true);
+    document.AppendOuterLoop(hatch, { &arc, &diameter });
+    document.Evaluate(hatch);
+
+    const QImage image = Paint(document, QPointF(100, 50), 1.0, QSize(200, 100));
+    // Yellow ink on both sides of the text's middle point (pixel (50, 50)).
+    EXPECT_GT(Count(image, QRect(30, 38, 19, 24), qRgb(255, 255, 0)), 40);
+    EXPECT_GT(Count(image, QRect(52, 38, 19, 24), qRgb(255, 255, 0)), 40);
+    // The left half of the disc is filled, the right half is not.
+    EXPECT_GT(Count(image, QRect(138, 45, 8, 10), qRgb(255, 255, 0)), 70);
+    EXPECT_EQ(Count(image, QRect(155, 45, 8, 10), qRgb(255, 255, 0)), 0);
+}
+
+TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
+{
+    engine::RecordingMessageSink messages;
+    CadApplication application;
+    ViewerWindow window(application, messages);
+    application.SetWindow(&window);
+    window.canvas().resize(300, 200);
+
+    Document& document = *application.ActiveDocument();
+    document.ModelSpace().AddLine({ 0, 0, 0 }, { 100, 50, 0 });
+    application.ZoomExtents();
+    EXPECT_EQ(window.scene().itemCount(), 1u);
+    document.ModelSpace().AddLine({ 0, 50, 0 }, { 100, 0, 0 });
+    application.Update();
+    window.refreshScene();
+    EXPECT_EQ(window.scene().itemCount(), 2u);
+    const QImage image = window.canvas().render();
+    // The two lines cross in the middle of the fitted view.
+    int ink = 0;
+    for (int y = 95; y < 105; ++y)
+        for (int x = 145; x < 155; ++x)
+            ink += !IsColour(image.pixel(x, y), image.pixel(0, 0)); // not background
+    EXPECT_GT(ink, 0);
+
+    application.AddDocument();
+    window.refreshScene();
+    EXPECT_EQ(window.scene().itemCount(), 0u);
+}
+
+} // namespace
+} // namespace qv::drawing

@@ -1,0 +1,185 @@
+#include "drawing/viewer_canvas.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::drawing {
+
+namespace {
+// Zoom limits, pixels per drawing unit: from a continent to a fraction of a millimetre.
+constexpr double kSmallestScale = 1e-7;
+constexpr double kLargestScale = 1e6;
+// One wheel notch (120 units) zooms by this factor.
+constexpr double kWheelStep = 1.25;
+} // namespace
+
+ViewerCanvas::ViewerCanvas(QWidget* parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::WheelFocus);
+    setMinimumSize(200, 150);
+    setCursor(Qt::CrossCursor);
+}
+
+void ViewerCanvas::setScene(const ViewerScene* scene)
+{
+    m_scene = scene;
+    if (m_fitPending)
+        fitExtents();
+    update();
+}
+
+void ViewerCanvas::setOptions(const ViewerOptions& options)
+{
+    m_options = options;
+    update();
+}
+
+void ViewerCanvas::zoomExtents()
+{
+    // The fit is kept (and redone when the canvas is resized) until the user moves the view.
+    m_fitPending = true;
+    fitExtents();
+    update();
+}
+
+void ViewerCanvas::fitExtents()
+{
+    m_view.size = size();
+    if (!m_scene || m_scene->itemCount() == 0) {
+        m_view.centre = QPointF(0, 0);
+        m_view.scale = 1;
+    } else {
+        m_view = ViewerScene::ExtentsView(m_scene->extents(), size());
+        m_view.scale = std::clamp(m_view.scale, kSmallestScale, kLargestScale);
+    }
+}
+
+void ViewerCanvas::zoomCenter(QPointF centre, double viewHeight)
+{
+    m_view.size = size();
+    m_view.centre = centre;
+    if (viewHeight > 0 && height() > 0)
+        m_view.scale = std::clamp(height() / viewHeight, kSmallestScale, kLargestScale);
+    m_fitPending = false;
+    update();
+}
+
+void ViewerCanvas::setView(QPointF centre, double scale)
+{
+    m_view.size = size();
+    m_view.centre = centre;
+    m_view.scale = std::clamp(scale, kSmallestScale, kLargestScale);
+    m_fitPending = false;
+    update();
+}
+
+QPointF ViewerCanvas::toDrawing(QPointF pixel) const
+{
+    return QPointF(m_view.centre.x() + (pixel.x() - width() / 2.0) / m_view.scale,
+        m_view.centre.y() - (pixel.y() - height() / 2.0) / m_view.scale);
+}
+
+QImage ViewerCanvas::render()
+{
+    if (m_beforePaint)
+        m_beforePaint();
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    ViewerView view = m_view;
+    view.size = size();
+    if (m_scene) {
+        m_scene->paint(painter, view, m_options);
+    } else {
+        ViewerScene empty;
+        empty.paint(painter, view, m_options);
+    }
+    return image;
+}
+
+void ViewerCanvas::paintEvent(QPaintEvent*)
+{
+    if (m_beforePaint)
+        m_beforePaint();
+    QElapsedTimer timer;
+    timer.start();
+    m_view.size = size();
+    QPainter painter(this);
+    if (m_scene) {
+        m_scene->paint(painter, m_view, m_options);
+    } else {
+        ViewerScene empty;
+        empty.paint(painter, m_view, m_options);
+    }
+    m_lastPaintMs = timer.nsecsElapsed() / 1e6;
+    emit painted(m_lastPaintMs);
+}
+
+void ViewerCanvas::resizeEvent(QResizeEvent*)
+{
+    if (m_fitPending)
+        fitExtents();
+    m_view.size = size();
+}
+
+void ViewerCanvas::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
+        m_dragging = true;
+        m_dragStart = event->position();
+        m_dragCentre = m_view.centre;
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void ViewerCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging) {
+        const QPointF delta = event->position() - m_dragStart;
+        m_view.centre = QPointF(m_dragCentre.x() - delta.x() / m_view.scale, m_dragCentre.y() + delta.y() / m_view.scale);
+        m_fitPending = false;
+        update();
+    }
+    emit cursorMoved(toDrawing(event->position()));
+}
+
+void ViewerCanvas::mouseReleaseEvent(QMouseEvent*)
+{
+    if (m_dragging) {
+        m_dragging = false;
+        setCursor(Qt::CrossCursor);
+    }
+}
+
+void ViewerCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click of the middle button (the wheel) shows everything, as CAD users expect.
+    if (event->button() == Qt::MiddleButton)
+        zoomExtents();
+}
+
+void ViewerCanvas::wheelEvent(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0)
+        return;
+    // Keep the drawing point under the cursor where it is.
+    const QPointF pixel = event->position();
+    const QPointF anchor = toDrawing(pixel);
+    const double scale = std::clamp(m_view.scale * std::pow(kWheelStep, notches), kSmallestScale, kLargestScale);
+    m_view.scale = scale;
+    m_view.centre = QPointF(anchor.x() - (pixel.x() - width() / 2.0) / scale, anchor.y() + (pixel.y() - height() / 2.0) / scale);
+    m_fitPending = false;
+    update();
+    event->accept();
+}
+
+} // namespace qv::drawing

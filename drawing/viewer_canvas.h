@@ -1,0 +1,68 @@
+#pragma once
+// The drawing area of the viewer window: paints a ViewerScene, pans with a dragged mouse button,
+// zooms around the cursor with the wheel, and zooms to extents or to a centre on request.
+
+#include "drawing/viewer_scene.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace qv::drawing {
+
+class ViewerCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewerCanvas(QWidget* parent = nullptr);
+
+    /// The scene to paint (not owned; may be null). Call again after the scene was rebuilt.
+    void setScene(const ViewerScene* scene);
+    void setOptions(const ViewerOptions& options);
+    /// Called before every paint, to bring the scene up to date.
+    void setBeforePaint(std::function<void()> prepare) { m_beforePaint = std::move(prepare); }
+    const ViewerOptions& options() const { return m_options; }
+
+    /// Shows the scene's whole extents.
+    void zoomExtents();
+    /// Centres the view on a drawing point; height is the height of the view in drawing units.
+    void zoomCenter(QPointF centre, double height);
+
+    const ViewerView& view() const { return m_view; }
+    void setView(QPointF centre, double scale);
+
+    /// Milliseconds the last paint took (for the status bar and for measuring).
+    double lastPaintMs() const { return m_lastPaintMs; }
+
+    /// Renders the scene as the canvas shows it into an image of the canvas size.
+    QImage render();
+
+signals:
+    /// The drawing coordinates under the mouse.
+    void cursorMoved(QPointF drawing);
+    void painted(double milliseconds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPointF toDrawing(QPointF pixel) const;
+    void fitExtents();
+
+    const ViewerScene* m_scene = nullptr;
+    std::function<void()> m_beforePaint;
+    ViewerOptions m_options;
+    ViewerView m_view;
+    bool m_fitPending = true;   ///< the view follows the extents until the user moves it
+    bool m_dragging = false;
+    QPointF m_dragStart;
+    QPointF m_dragCentre;
+    double m_lastPaintMs = 0;
+};
+
+} // namespace qv::drawing
