@@ -1,0 +1,204 @@
+#include "route/plan_drawing_screen.h"
+
+#include "engine/text.h"
+#include "ui/batch_progress.h"
+#include "ui/fs_path.h"
+#include "ui/key_filter.h"
+#include "ui/service_message_sink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::route {
+
+namespace {
+
+QComboBox* SizeChoices(QWidget* parent, const QString& name, int from, int to, int chosen)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (int v = from; v <= to; ++v)
+        box->addItem(QString::number(v));
+    box->setCurrentText(QString::number(chosen));
+    return box;
+}
+
+QLabel* NamedLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, drawing::CadConnection& cad, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_cad(cad)
+{
+    setObjectName(QStringLiteral("平面图"));
+    setWindowTitle(QStringLiteral("线路平面图"));
+
+    m_width = new QLineEdit(this);
+    m_width->setObjectName(QStringLiteral("LK"));
+    ui::InstallKeyFilter(m_width, engine::FilterNumberKey);
+    m_ticks = new QCheckBox(QStringLiteral("十米桩"), this);
+    m_ticks->setObjectName(QStringLiteral("Check1"));
+    m_labels = new QCheckBox(QStringLiteral("特殊桩"), this);
+    m_labels->setObjectName(QStringLiteral("Check2"));
+    m_table = new QCheckBox(QStringLiteral("线元表"), this);
+    m_table->setObjectName(QStringLiteral("Check3"));
+    m_labelHeight = SizeChoices(this, QStringLiteral("ZT1"), 1, 6, 4);
+    m_kilometreHeight = SizeChoices(this, QStringLiteral("ZT2"), 3, 7, 5);
+    m_hundredHeight = SizeChoices(this, QStringLiteral("ZT3"), 2, 5, 3);
+    m_range = NamedLabel(this, QStringLiteral("Label19"));
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setValue(0);
+    m_percent = NamedLabel(this, QStringLiteral("Label2"));
+    m_count = NamedLabel(this, QStringLiteral("Label3"));
+    m_current = NamedLabel(this, QStringLiteral("Label4"));
+    m_current->setWordWrap(true);
+    for (QCheckBox* box : { m_ticks, m_labels, m_table })
+        box->setChecked(true);
+
+    auto* draw = new QPushButton(QStringLiteral("平面图绘制"), this);
+    draw->setObjectName(QStringLiteral("平面图绘制"));
+    auto* view = new QPushButton(QStringLiteral("查看平面图"), this);
+    view->setObjectName(QStringLiteral("查看平面图"));
+    auto* folder = new QPushButton(QStringLiteral("查看文件夹"), this);
+    folder->setObjectName(QStringLiteral("查看文件夹"));
+    connect(draw, &QPushButton::clicked, this, &PlanDrawingScreen::drawPlan);
+    connect(view, &QPushButton::clicked, this, &PlanDrawingScreen::viewPlan);
+    connect(folder, &QPushButton::clicked, this, &PlanDrawingScreen::viewFolder);
+
+    auto* widthRow = new QHBoxLayout;
+    widthRow->addWidget(new QLabel(QStringLiteral("单幅路宽:"), this));
+    widthRow->addWidget(m_width, 1);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_ticks);
+    checks->addWidget(m_labels);
+    checks->addWidget(m_table);
+    checks->addStretch();
+    auto* sizes = new QGroupBox(QStringLiteral("字体大小"), this);
+    auto* sizeGrid = new QGridLayout(sizes);
+    sizeGrid->addWidget(new QLabel(QStringLiteral("特殊桩"), sizes), 0, 0);
+    sizeGrid->addWidget(m_labelHeight, 0, 1);
+    sizeGrid->addWidget(new QLabel(QStringLiteral("公里标"), sizes), 0, 2);
+    sizeGrid->addWidget(m_kilometreHeight, 0, 3);
+    sizeGrid->addWidget(new QLabel(QStringLiteral("百米桩"), sizes), 0, 4);
+    sizeGrid->addWidget(m_hundredHeight, 0, 5);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_percent);
+    progressRow->addStretch();
+    progressRow->addWidget(m_count);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(draw);
+    buttons->addWidget(view);
+    buttons->addWidget(folder);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_range);
+    layout->addLayout(widthRow);
+    layout->addLayout(checks);
+    layout->addWidget(sizes);
+    layout->addWidget(m_bar);
+    layout->addLayout(progressRow);
+    layout->addWidget(m_current);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    // Only to learn the alignment's range.
+    engine::Mxk& mxk = m_context.mxk;
+    mxk.PointAtStation(0, 0, 0);
+    const engine::StationRange range = mxk.alignmentRange();
+    if (range.first == 0 && range.last == 0) {
+        m_context.services.messages.Info(Utf8(std::string(kNoElementsMessage)), QStringLiteral("错误提示"));
+    } else {
+        const std::string prefix = m_context.workspace.StationPrefix().toStdString();
+        m_range->setText(QStringLiteral("【平:") + Utf8(engine::StationText(range.first, prefix)) + QStringLiteral("～")
+            + Utf8(engine::StationText(range.last, prefix)) + QStringLiteral("】"));
+    }
+}
+
+PlanDrawingOptions PlanDrawingScreen::options() const
+{
+    auto number = [](const QString& text) { return engine::NumericValue(text.toStdString()); };
+    PlanDrawingOptions options;
+    options.width = number(m_width->text());
+    options.ticks = m_ticks->isChecked();
+    options.labels = m_labels->isChecked();
+    options.table = m_table->isChecked();
+    options.labelHeight = number(m_labelHeight->currentText());
+    options.kilometreHeight = number(m_kilometreHeight->currentText());
+    options.hundredHeight = number(m_hundredHeight->currentText());
+    options.prefix = m_context.workspace.StationPrefix().toStdString();
+    return options;
+}
+
+void PlanDrawingScreen::drawPlan()
+{
+    ui::ServiceMessageSink messages(m_context.services.messages);
+    ui::BatchProgress progress({ m_bar, m_percent, m_count, m_current }, m_context.services.clock);
+    PlanDrawingProgress report;
+    report.start = [&](int total) { progress.Start(total); };
+    report.step = [&](int done, const std::string& current) { progress.Step(done, Utf8(current)); };
+    if (DrawPlan(m_context.mxk, m_cad, options(), messages, report) != PlanDrawingStatus::Drawn)
+        return;
+    progress.Finish(m_current, QStringLiteral("平面绘图用时:"));
+    savePlan();
+}
+
+void PlanDrawingScreen::savePlan()
+{
+    ui::MessageService& messages = m_context.services.messages;
+    const QString path = m_context.workspace.PlanDrawingPath();
+    const bool exists = QFileInfo::exists(path);
+    if (exists && !messages.OkCancel(QStringLiteral("平面图已经存在，是否覆盖保存？"), QStringLiteral("覆盖提示")))
+        return;
+    try {
+        m_cad.SaveAs(ui::ToFsPath(path));
+    } catch (const drawing::CadError& error) {
+        messages.Info(QStringLiteral("平面图保存失败：") + Utf8(error.what()), QStringLiteral("错误提示"));
+        return;
+    }
+    if (!exists)
+        messages.OkCancel(QStringLiteral("平面图已保存，请自己查看！"), QStringLiteral("提示"));
+}
+
+void PlanDrawingScreen::viewPlan()
+{
+    m_cad.ConnectCad();
+    if (m_cad.Failed())
+        return;
+    ui::MessageService& messages = m_context.services.messages;
+    const QString path = m_context.workspace.PlanDrawingPath();
+    if (!QFileInfo::exists(path)) {
+        messages.OkCancel(QStringLiteral("平面图不存在，请点击<平面图绘制>！"), QStringLiteral("提示"));
+        return;
+    }
+    try {
+        m_cad.ReopenDrawing(ui::ToFsPath(path));
+    } catch (const drawing::CadError& error) {
+        messages.Info(QStringLiteral("平面图无法打开：") + Utf8(error.what()), QStringLiteral("错误提示"));
+    }
+}
+
+void PlanDrawingScreen::viewFolder()
+{
+    m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder());
+}
+
+} // namespace qv::route

@@ -1,0 +1,51 @@
+#pragma once
+// The screen 平面图 (线路平面图): draws the current project's route in plan into the CAD
+// application, saves it as the project's plan drawing, opens it again and shows its folder.
+
+#include "drawing/cad_connection.h"
+#include "project/app_context.h"
+#include "route/plan_drawing.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
+namespace qv::route {
+
+class PlanDrawingScreen : public QWidget {
+    Q_OBJECT
+public:
+    PlanDrawingScreen(project::AppContext& context, drawing::CadConnection& cad, QWidget* parent = nullptr);
+
+    /// The options the boxes hold now.
+    PlanDrawingOptions options() const;
+
+    // Button handlers.
+    void drawPlan();
+    void viewPlan();
+    void viewFolder();
+
+private:
+    void savePlan();
+
+    project::AppContext& m_context;
+    drawing::CadConnection& m_cad;
+    QLineEdit* m_width = nullptr;
+    QCheckBox* m_ticks = nullptr;
+    QCheckBox* m_labels = nullptr;
+    QCheckBox* m_table = nullptr;
+    QComboBox* m_labelHeight = nullptr;
+    QComboBox* m_kilometreHeight = nullptr;
+    QComboBox* m_hundredHeight = nullptr;
+    QLabel* m_range = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QLabel* m_percent = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_current = nullptr;
+};
+
+} // namespace qv::route

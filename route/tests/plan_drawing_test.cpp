@@ -1,0 +1,269 @@
+// The plan drawing on small routes: spiral vertices, the station marks around ±1000, what a
+// straight–spiral–arc–spiral–straight route puts into the drawing, and the table block.
+#include "route/plan_drawing.h"
+
+#include "tests/support/project_builder.h"
+#include "ui/fs_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace qv::route {
+namespace {
+
+using drawing::Entity;
+
+/// A project on disk with the given element lines, an engine on it and a headless CAD application.
+struct PlanFixture {
+    explicit PlanFixture(const QStringList& elements)
+        : mxk(engineMessages)
+        , application(std::make_shared<drawing::CadApplication>())
+        , cad(cadMessages, application)
+    {
+        const QString folder
+            = testsupport::MakeProject(root.Path(), QStringLiteral("P"), { { QStringLiteral("平曲线参数.txt"), elements } });
+        mxk.SetParameterFolder(ui::ToFsPath(folder + QStringLiteral("/参数文件")));
+    }
+
+    PlanDrawingStatus Draw(const PlanDrawingOptions& options)
+    {
+        return DrawPlan(mxk, cad, options, planMessages);
+    }
+
+    drawing::Document& Document() { return *application->ActiveDocument(); }
+    const std::deque<Entity>& Model() { return Document().ModelSpace().Entities(); }
+
+    template <class T> std::vector<const Entity*> All(const std::deque<Entity>& entities)
+    {
+        std::vector<const Entity*> out;
+        for (const Entity& e : entities)
+            if (e.As<T>())
+                out.push_back(&e);
+        return out;
+    }
+    /// The model-space texts, by content.
+    std::map<std::string, const Entity*> Texts()
+    {
+        std::map<std::string, const Entity*> out;
+        for (const Entity* e : All<drawing::Text>(Model()))
+            out[e->As<drawing::Text>()->text] = e;
+        return out;
+    }
+
+    testsupport::TempDataRoot root;
+    engine::RecordingMessageSink engineMessages;
+    engine::RecordingMessageSink cadMessages;
+    engine::RecordingMessageSink planMessages;
+    engine::Mxk mxk;
+    std::shared_ptr<drawing::CadApplication> application;
+    drawing::CadConnection cad;
+};
+
+// A straight heading north from (1000, 2000) to station 10.4, then a spiral to radius 500.
+const QStringList kStraightSpiral = { "0,10.4,1000,2000,0,0,0", "10.4,50,1010.4,2000,0,0,500" };
+
+TEST(PlanDrawing, SpiralHasAVertexPerWholeMetreAndTheEndTwice)
+{
+    PlanFixture f(kStraightSpiral);
+    const engine::ElementRecord spiral { 10.4, 50, 1010.4, 2000, 0, 0, 500 };
+    const std::vector<double> v = SpiralVertices(f.mxk, spiral, 0);
+    // Stored start, 11 … 50, then 50 again: 42 vertices, 2·(50 − 10) + 4 doubles.
+    ASSERT_EQ(v.size(), 84u);
+    EXPECT_DOUBLE_EQ(v[0], 2000);   // drawing x = Y0
+    EXPECT_DOUBLE_EQ(v[1], 1010.4); // drawing y = X0
+    f.mxk.PointAtStation(11, 0, 90);
+    EXPECT_DOUBLE_EQ(v[2], f.mxk.centrePoint().y);
+    EXPECT_DOUBLE_EQ(v[3], f.mxk.centrePoint().x);
+    f.mxk.PointAtStation(50, 0, 90);
+    EXPECT_DOUBLE_EQ(v[80], f.mxk.centrePoint().y);
+    EXPECT_DOUBLE_EQ(v[81], f.mxk.centrePoint().x);
+    EXPECT_EQ(v[82], v[80]);
+    EXPECT_EQ(v[83], v[81]);
+    // An edge starts at the alignment's own offset point at KS, not at the stored start.
+    const std::vector<double> left = SpiralVertices(f.mxk, spiral, -7.5);
+    ASSERT_EQ(left.size(), 84u);
+    EXPECT_NEAR(left[0], 2000 - 7.5, 1e-9);
+    EXPECT_NEAR(left[1], 1010.4, 1e-9);
+}
+
+TEST(PlanDrawing, MarkTexts)
+{
+    struct Case {
+        double station;
+        const char* kilometre;
+        const char* hundred;
+    };
+    const Case cases[] = { { 1000, "K1", "0" }, { -1000, "-K1", "0" }, { 12000, "K12", "0" }, { 900, "K0", "9" },
+        { -300, "-K0", "3" }, { 1300, "K1", "3" }, { -2700, "-K2", "7" } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KilometreText(c.station, "K"), c.kilometre) << c.station;
+        EXPECT_EQ(HundredDigit(c.station), c.hundred) << c.station;
+    }
+}
+
+/// Lines of length `length` (m) in the model space that start at the centre point of `station`.
+int TicksAt(PlanFixture& f, double station, double length)
+{
+    f.mxk.PointAtStation(station, 0, 90);
+    const double x = f.mxk.centrePoint().y, y = f.mxk.centrePoint().x;
+    int n = 0;
+    for (const Entity* e : f.All<drawing::Line>(f.Model())) {
+        const auto* line = e->As<drawing::Line>();
+        const double l = std::hypot(line->end.x - line->start.x, line->end.y - line->start.y);
+        n += std::abs(line->start.x - x) < 1e-6 && std::abs(line->start.y - y) < 1e-6 && std::abs(l - length) < 1e-6;
+    }
+    return n;
+}
+
+TEST(PlanDrawing, StationMarksAroundPlusAndMinusOneKilometre)
+{
+    // A straight heading east from station −1100 to 1100.
+    PlanFixture f({ "-1100,1100,5000,7000,90,0,0" });
+    PlanDrawingOptions options;
+    options.labels = false;
+    options.table = false;
+    ASSERT_EQ(f.Draw(options), PlanDrawingStatus::Drawn);
+
+    EXPECT_EQ(TicksAt(f, 990, 1), 1);
+    EXPECT_EQ(TicksAt(f, -990, 1), 1);
+    EXPECT_EQ(TicksAt(f, 900, 2), 1);
+    EXPECT_EQ(TicksAt(f, 1000, 1) + TicksAt(f, 1000, 2), 0);
+    auto texts = f.Texts();
+    ASSERT_TRUE(texts.count("K1"));
+    ASSERT_TRUE(texts.count("-K1"));
+    ASSERT_TRUE(texts.count("9"));
+    ASSERT_TRUE(texts.count("3"));
+    const auto* k1 = texts["K1"]->As<drawing::Text>();
+    EXPECT_EQ(k1->alignment, drawing::TextAlignment::BottomCenter);
+    EXPECT_DOUBLE_EQ(k1->height, 5);
+    // The kilometre text stands W + 4 + t = 9 m right of the centre line (south of an eastward
+    // route), the marker block at the centre point.
+    EXPECT_NEAR(k1->alignmentPoint.x, 7000 + 1000 + 1100, 1e-6);
+    EXPECT_NEAR(k1->alignmentPoint.y, 5000 - 9, 1e-6);
+    int markers = 0;
+    for (const Entity* e : f.All<drawing::BlockReference>(f.Model())) {
+        const auto* ref = e->As<drawing::BlockReference>();
+        markers += ref->name == kKilometreBlockName;
+        if (std::abs(ref->position.x - 9100) < 1e-6)
+            EXPECT_NEAR(ref->position.y, 5000, 1e-6);
+    }
+    EXPECT_EQ(markers, 3); // −1000, 0, 1000
+
+    PlanFixture noTicks({ "-1100,1100,5000,7000,90,0,0" });
+    options.ticks = false;
+    ASSERT_EQ(noTicks.Draw(options), PlanDrawingStatus::Drawn);
+    EXPECT_EQ(TicksAt(noTicks, 990, 1), 0);
+    EXPECT_EQ(TicksAt(noTicks, 900, 2), 1);
+}
+
+// Straight, spiral in, arc to the right, spiral out, straight (consistent coordinates).
+const QStringList kSmallRoute = {
+    "0,100,3000,5000,45,0,0",
+    "100,160,3070.710678,5070.710678,45,0,300",
+    "160,260,3110.634342,5116.286659,50.4345,300,300",
+    "260,320,3142.853389,5210.168549,69.2208,300,0",
+    "320,400,3159.113233,5267.784098,75.0000,0,0",
+};
+
+TEST(PlanDrawing, SmallRouteDrawsElementsEdgesLabelsAndTable)
+{
+    PlanFixture f(kSmallRoute);
+    PlanDrawingOptions options;
+    options.width = 7.5;
+    ASSERT_EQ(f.Draw(options), PlanDrawingStatus::Drawn);
+    EXPECT_TRUE(f.planMessages.messages.empty());
+
+    const auto arcs = f.All<drawing::Arc>(f.Model());
+    ASSERT_EQ(arcs.size(), 3u); // centre line and both edges
+    const auto* arc = arcs[0]->As<drawing::Arc>();
+    EXPECT_EQ(arcs[0]->color, 1);
+    EXPECT_EQ(arcs[0]->layer, "道路中心线");
+    EXPECT_DOUBLE_EQ(arc->radius, 300);
+    EXPECT_NEAR(arc->endAngle - arc->startAngle, 100.0 / 300, 1e-12);
+    std::vector<double> radii;
+    for (const Entity* e : arcs)
+        radii.push_back(e->As<drawing::Arc>()->radius);
+    std::sort(radii.begin(), radii.end());
+    EXPECT_EQ(radii, (std::vector<double> { 292.5, 300, 307.5 }));
+
+    int spirals = 0;
+    for (const Entity* e : f.All<drawing::Polyline>(f.Model()))
+        spirals += e->color == 5;
+    EXPECT_EQ(spirals, 6); // two spirals, three polylines each
+
+    // Element ends: a circle of radius 1 at the start and after each of the 5 elements.
+    EXPECT_EQ(f.All<drawing::Circle>(f.Model()).size(), 6u);
+    auto texts = f.Texts();
+    for (const char* label : { "K0+000.000", "K0+100.000", "K0+160.000", "K0+210.000", "K0+260.000", "K0+320.000",
+             "K0+400.000", "1", "2", "3" })
+        EXPECT_TRUE(texts.count(label)) << label;
+    EXPECT_EQ(texts["K0+210.000"]->layer, "桩号标注"); // the arc's middle
+
+    // The element table: title, 8 headers and 8 cells per element, rules 2 + (n + 2) + 9.
+    const drawing::Block* table = f.Document().FindBlock(kElementTableBlockName);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(f.All<drawing::Text>(table->Entities()).size(), 1u + 8 + 8 * 5);
+    EXPECT_EQ(f.All<drawing::Line>(table->Entities()).size(), 2u + 7 + 9);
+    std::map<std::string, const Entity*> cells;
+    for (const Entity* e : f.All<drawing::Text>(table->Entities()))
+        cells[e->As<drawing::Text>()->text] = e;
+    for (const char* cell : { "线元要素一览表", "起点方位角", "3070.7107", "050°43′45.00″", "300", "K0+320.000" })
+        EXPECT_TRUE(cells.count(cell)) << cell;
+    const auto* title = cells["线元要素一览表"]->As<drawing::Text>();
+    EXPECT_DOUBLE_EQ(title->alignmentPoint.x, 155);
+    EXPECT_DOUBLE_EQ(title->alignmentPoint.y, 15);
+    EXPECT_DOUBLE_EQ(title->height, 10);
+    int tables = 0;
+    for (const Entity* e : f.All<drawing::BlockReference>(f.Model()))
+        if (e->As<drawing::BlockReference>()->name == kElementTableBlockName) {
+            ++tables;
+            EXPECT_NEAR(e->As<drawing::BlockReference>()->rotation, 0, 1e-12);
+        }
+    EXPECT_EQ(tables, 1);
+
+    // The marker block: line, circle, the half-filled hatch and its two boundary objects.
+    const drawing::Block* marker = f.Document().FindBlock(kKilometreBlockName);
+    ASSERT_NE(marker, nullptr);
+    const auto hatches = f.All<drawing::Hatch>(marker->Entities());
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0]->As<drawing::Hatch>()->pattern, "SOLID");
+    EXPECT_TRUE(hatches[0]->As<drawing::Hatch>()->evaluated);
+}
+
+TEST(PlanDrawing, WidthZeroDrawsNoEdgesAndClearedTableIsDefinedOnly)
+{
+    PlanFixture f(kSmallRoute);
+    PlanDrawingOptions options;
+    options.table = false;
+    ASSERT_EQ(f.Draw(options), PlanDrawingStatus::Drawn);
+    EXPECT_EQ(f.All<drawing::Arc>(f.Model()).size(), 1u);
+    int spirals = 0;
+    for (const Entity* e : f.All<drawing::Polyline>(f.Model()))
+        spirals += e->color == 5;
+    EXPECT_EQ(spirals, 2);
+    EXPECT_NE(f.Document().FindBlock(kElementTableBlockName), nullptr);
+    for (const Entity* e : f.All<drawing::BlockReference>(f.Model()))
+        EXPECT_NE(e->As<drawing::BlockReference>()->name, kElementTableBlockName);
+}
+
+TEST(PlanDrawing, StopsWithAMessageWithoutElementsOrWhenAnOffsetCannotBeDrawn)
+{
+    PlanFixture empty({});
+    EXPECT_EQ(empty.Draw({}), PlanDrawingStatus::NoElements);
+    ASSERT_EQ(empty.planMessages.messages.size(), 1u);
+    EXPECT_EQ(empty.planMessages.messages[0].second, "请检查项目的平曲线参数！");
+    EXPECT_TRUE(empty.application->Log().Named("Visible").empty()); // never connected
+
+    // A half width larger than the arc radius has no inner edge: the drawing stops and says so.
+    PlanFixture tight(kSmallRoute);
+    PlanDrawingOptions options;
+    options.width = 400;
+    EXPECT_EQ(tight.Draw(options), PlanDrawingStatus::Failed);
+    ASSERT_EQ(tight.planMessages.messages.size(), 1u);
+    EXPECT_EQ(tight.planMessages.messages[0].first, "错误提示");
+}
+
+} // namespace
+} // namespace qv::route
