@@ -1,0 +1,111 @@
+#include "project/vertical_curve_editor_screen.h"
+
+#include "files/result_table.h"
+#include "files/text_file.h"
+#include "project/app_context.h"
+#include "project/editor_lines.h"
+#include "project/number_box.h"
+#include "project/parameter_list.h"
+#include "ui/fs_path.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::project {
+
+namespace {
+const QString kFileName = QStringLiteral("竖曲线参数.txt");
+} // namespace
+
+VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("竖曲线"));
+    setWindowTitle(QStringLiteral("竖曲线参数编辑"));
+
+    m_station = NewNumberBox(QStringLiteral("K"), NumberKeys::Signed);
+    m_elevation = NewNumberBox(QStringLiteral("H"), NumberKeys::Signed);
+    m_radius = NewNumberBox(QStringLiteral("R"), NumberKeys::Signed);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("变坡点桩号"), m_station);
+    form->addRow(QStringLiteral("变坡点高程"), m_elevation);
+    form->addRow(QStringLiteral("变坡点半径"), m_radius);
+
+    auto* list = new QComboBox;
+    list->setObjectName(QStringLiteral("Combo1"));
+    list->setMinimumContentsLength(24);
+    auto* position = new QLabel;
+    position->setObjectName(QStringLiteral("Label4"));
+    auto* inputMode = new QCheckBox(QStringLiteral("输入"));
+    inputMode->setObjectName(QStringLiteral("Check1"));
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(list, 1);
+    listRow->addWidget(position);
+    listRow->addWidget(inputMode);
+
+    auto* add = new QPushButton(QStringLiteral("添加数据(&A)"));
+    add->setObjectName(QStringLiteral("添加数据"));
+    add->setDefault(true);
+    auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
+    view->setObjectName(QStringLiteral("查看线元"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(add);
+    buttons->addWidget(view);
+
+    auto* note = new QLabel(QStringLiteral(
+        "说明：起点和终点必须在直线上并且变坡点半径输入0，折点的变坡点半径输入0，竖曲线数据库至少需要2条数据。"));
+    note->setObjectName(QStringLiteral("Label5"));
+    note->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(listRow);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(note);
+    setMinimumWidth(380);
+
+    connect(add, &QPushButton::clicked, this, &VerticalCurveEditorScreen::AddPoint);
+    connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.EditTextFile(File()); });
+
+    m_records = new ParameterList(list, position, inputMode, 3, [this](const QStringList& fields) {
+        m_station->setText(fields.value(0));
+        m_elevation->setText(fields.value(1));
+        m_radius->setText(fields.value(2));
+    }, this);
+    m_records->Open(File());
+}
+
+QString VerticalCurveEditorScreen::File() const
+{
+    return m_context.workspace.ParameterFile(kFileName);
+}
+
+void VerticalCurveEditorScreen::AddPoint()
+{
+    auto& messages = m_context.services.messages;
+    const std::vector<std::string> texts{m_station->text().toStdString(), m_elevation->text().toStdString(),
+                                         m_radius->text().toStdString()};
+    if (texts[0].empty() || texts[1].empty() || texts[2].empty()) {
+        messages.Info(QString::fromUtf8(kProfileMissingText), QStringLiteral("错误提示"));
+    } else {
+        const auto path = ui::ToFsPath(File());
+        const auto written = files::AppendLine(path, JoinFields(texts));
+        if (written.ok())
+            messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
+        else
+            messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
+    }
+    m_station->clear();
+    m_elevation->clear();
+    m_radius->clear();
+    m_records->Reload(File());
+}
+
+} // namespace qv::project

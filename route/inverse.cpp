@@ -1,0 +1,195 @@
+#include "route/inverse.h"
+
+#include "engine/mxk.h"
+#include "engine/text.h"
+#include "project/number_text.h"
+#include "files/number_reading.h"
+#include "files/result_names.h"
+#include "files/result_table.h"
+#include "files/text_file.h"
+
+#include <cmath>
+
+namespace qv::route {
+
+namespace {
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = line.find(',', start);
+        if (comma == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+/// True when the text, after blanks, begins like a number: a sign is optional, then a digit or a
+/// point followed by a digit.
+bool BeginsWithNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    auto digit = [&](std::size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    return digit(i) || (i < text.size() && text[i] == '.' && digit(i + 1));
+}
+
+std::optional<MeasuredPoint> PointOfLine(std::string_view line)
+{
+    const auto fields = SplitFields(line);
+    if (fields.size() < 5 || !BeginsWithNumber(fields[2]) || !BeginsWithNumber(fields[3])
+        || !BeginsWithNumber(fields[4]))
+        return std::nullopt;
+    return MeasuredPoint{std::string(fields[0]), files::LeadingNumber(fields[3]), files::LeadingNumber(fields[2]),
+                         files::LeadingNumber(fields[4])};
+}
+
+} // namespace
+
+std::string PointFileHint()
+{
+    std::string hint = "反算坐标txt文本、dat数据格式如下:     \r\n";
+    for (int i = 0; i < 3; ++i)
+        hint += "序号,(编码),Y,X,Z            \r\n";
+    return hint + "   ";
+}
+
+bool IsSupportedPointFileName(std::string_view name)
+{
+    if (name.size() < 3)
+        return false;
+    const auto tail = name.substr(name.size() - 3);
+    return tail == "dat" || tail == "txt";
+}
+
+PointFileReading ReadPointFile(const std::filesystem::path& path)
+{
+    PointFileReading reading;
+    auto lines = files::ReadLines(path);
+    if (!lines.ok()) {
+        const auto name = path.u8string();
+        reading.error = "无法读取文件：" + std::string(name.begin(), name.end());
+        if (lines.status == files::FileStatus::TooLarge)
+            reading.error += "（文件太大）";
+        else if (!lines.detail.empty())
+            reading.error += "（" + lines.detail + "）";
+        return reading;
+    }
+    reading.file.lines = std::move(lines.lines);
+    std::int64_t number = 0;
+    for (const auto& line : reading.file.lines) {
+        ++number;
+        if (auto point = PointOfLine(line))
+            reading.file.points.push_back(std::move(*point));
+        else
+            reading.file.incompleteLines.push_back(number);
+    }
+    return reading;
+}
+
+std::string IncompleteLinesText(const PointFile& file)
+{
+    if (file.incompleteLines.empty())
+        return {};
+    constexpr std::size_t kListed = 10;
+    std::string numbers;
+    for (std::size_t i = 0; i < file.incompleteLines.size() && i < kListed; ++i) {
+        if (i > 0)
+            numbers += "、";
+        numbers += std::to_string(file.incompleteLines[i]);
+    }
+    if (file.incompleteLines.size() > kListed)
+        numbers += "等" + std::to_string(file.incompleteLines.size()) + "行";
+    return "第" + numbers + "行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！";
+}
+
+std::optional<LineCoordinates> ListLineCoordinates(std::string_view line)
+{
+    const auto fields = SplitFields(line);
+    if (fields.size() < 4)
+        return std::nullopt;
+    return LineCoordinates{std::string(fields[3]), std::string(fields[2])};
+}
+
+int DecimalsFromText(std::string_view text)
+{
+    const double value = files::LeadingNumber(text);
+    if (!(std::fabs(value) < 1e6))
+        return -1;
+    return static_cast<int>(std::trunc(value));
+}
+
+bool DecimalsSupported(int decimals)
+{
+    return decimals >= 0 && decimals <= 6;
+}
+
+InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, const std::string& prefix)
+{
+    mxk.InverseStation(x, y);
+    const auto& result = mxk.inverseResult();
+    InverseTexts texts;
+    texts.placed = result.placed;
+    if (!result.placed) {
+        texts.station = texts.offset = texts.elevation = kNotPlacedText;
+        return texts;
+    }
+    const double station = files::LeadingNumber(project::RoundTo(files::LeadingNumber(result.station), decimals));
+    texts.station = engine::StationTextFixed(station, prefix);
+    texts.offset = project::RoundTo(files::LeadingNumber(result.offset), decimals);
+    texts.elevation = result.elevation;
+    return texts;
+}
+
+InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<MeasuredPoint>& points, int decimals,
+                                    const std::string& prefix, const std::filesystem::path& resultFolder,
+                                    const InverseProgressFn& progress)
+{
+    InverseBatchOutcome outcome;
+    const auto path = files::FirstFreeResultPath(resultFolder, "批量反算", ".csv");
+    if (!path) {
+        outcome.refusal = files::kNoFreeNameText;
+        return outcome;
+    }
+    files::TableWriter table(*path);
+    if (!table.Write(files::TableLine(
+            {"序号", "点号", "实测X", "实测Y", "实测Z", "桩号", "边距", "设计中线高程", "偏距", "高差"}))) {
+        outcome.refusal = table.ErrorText();
+        return outcome;
+    }
+    outcome.file = *path;
+
+    const auto total = static_cast<std::int64_t>(points.size());
+    for (std::int64_t i = 0; i < total; ++i) {
+        const auto& point = points[static_cast<std::size_t>(i)];
+        const InverseTexts texts = InverseSingle(mxk, point.x, point.y, decimals, prefix);
+        // Outside the profile the elevation is a text, and so is the difference.
+        std::string difference = texts.elevation;
+        if (texts.placed && BeginsWithNumber(texts.elevation))
+            difference = project::RoundTo(point.z - files::LeadingNumber(texts.elevation), decimals);
+        if (!table.Write(files::TableLine({files::RowNumber(i + 1), point.name, project::RoundTo(point.x, 4),
+                                           project::RoundTo(point.y, 4), project::RoundTo(point.z, 4), texts.station,
+                                           texts.offset, texts.elevation, texts.offset, difference})))
+            break;
+        ++outcome.rows;
+        if (progress)
+            progress(i + 1, total, point);
+    }
+    table.Flush();
+    if (!table.ErrorText().empty())
+        outcome.writeProblem = table.ErrorText();
+    else if (table.SkippedLines() > 0)
+        outcome.writeProblem = table.SkippedText();
+    outcome.rows -= table.SkippedLines();
+    return outcome;
+}
+
+} // namespace qv::route

@@ -1,0 +1,58 @@
+#pragma once
+// The inverse-station screen 反算: station and offset of typed or measured points, and the batch
+// table 批量反算k.csv of a measured-point file.
+
+#include "route/inverse.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace qv::project {
+struct AppContext;
+}
+
+namespace qv::route {
+
+class InverseScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit InverseScreen(project::AppContext& context, QWidget* parent = nullptr);
+
+    /// The points of the last file opened, in file order.
+    const std::vector<MeasuredPoint>& Points() const { return m_points; }
+    /// The button that plots the points into the plan drawing, disabled until the plotting is
+    /// wired onto this screen.
+    QPushButton* PlotPointsButton() const { return m_plotPoints; }
+
+private:
+    void ReadDecimals();
+    bool CheckDecimals();
+    void InverseTyped();
+    void OpenPointFile();
+    void ShowLine(int index);
+    void RunBatchInverse();
+
+    project::AppContext& m_context;
+    int m_decimals = 3;
+    std::vector<MeasuredPoint> m_points;
+
+    QLineEdit* m_x = nullptr; // UU
+    QLineEdit* m_y = nullptr; // VV
+    QLineEdit* m_station = nullptr; // KK
+    QLineEdit* m_offset = nullptr; // DD
+    QLineEdit* m_decimalsBox = nullptr; // Text1
+    QComboBox* m_lines = nullptr; // Combo1
+    QLabel* m_position = nullptr; // Label5
+    QProgressBar* m_progress = nullptr; // ProgressBar1
+    QLabel* m_percent = nullptr; // Label6
+    QLabel* m_count = nullptr; // Label7
+    QLabel* m_current = nullptr; // Label8
+    QPushButton* m_plotPoints = nullptr; // 展点
+};
+
+} // namespace qv::route

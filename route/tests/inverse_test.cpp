@@ -1,0 +1,161 @@
+#include "route/inverse.h"
+#include "route/inverse_screen.h"
+
+#include "route/tests/route_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace qv::route {
+namespace {
+
+const QString kPointFile = QStringLiteral(QV_TEST_DATA_DIR "/measured_points.txt");
+
+TEST(PointFile, ReadsNameYXZAndSetsIncompleteLinesApart)
+{
+    const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
+    ASSERT_TRUE(reading.error.empty());
+    EXPECT_EQ(reading.file.lines.size(), 5u);
+    EXPECT_EQ(reading.file.lines[1], "P2,路边,2050,995,104.5");
+    ASSERT_EQ(reading.file.points.size(), 3u);
+    EXPECT_EQ(reading.file.points[0].name, "P1");
+    EXPECT_EQ(reading.file.points[0].x, 1010);
+    EXPECT_EQ(reading.file.points[0].y, 2034.6);
+    EXPECT_EQ(reading.file.points[0].z, 105);
+    EXPECT_EQ(reading.file.incompleteLines, (std::vector<std::int64_t>{3, 4}));
+    EXPECT_EQ(IncompleteLinesText(reading.file),
+              "第3、4行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！");
+
+    const auto coordinates = ListLineCoordinates("P1,,12.5,30.5,4.75");
+    ASSERT_TRUE(coordinates);
+    EXPECT_EQ(coordinates->x, "30.5");
+    EXPECT_EQ(coordinates->y, "12.5");
+    EXPECT_FALSE(ListLineCoordinates("P1,,12.5"));
+}
+
+TEST(PointFile, AcceptsOnlyLowerCaseDatAndTxt)
+{
+    EXPECT_TRUE(IsSupportedPointFileName("/a/测量.txt"));
+    EXPECT_TRUE(IsSupportedPointFileName("points.dat"));
+    EXPECT_FALSE(IsSupportedPointFileName("points.TXT"));
+    EXPECT_FALSE(IsSupportedPointFileName("points.csv"));
+    EXPECT_FALSE(IsSupportedPointFileName(""));
+}
+
+TEST(InverseBatch, WritesAllTenColumnsByteForByte)
+{
+    RouteFixture f;
+    const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
+    std::vector<std::string> progress;
+    const auto outcome = RunInverseBatch(f.mxk, reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()),
+                                         [&](std::int64_t done, std::int64_t total, const MeasuredPoint& point) {
+                                             progress.push_back(std::to_string(done) + "/" + std::to_string(total)
+                                                                + " " + point.name);
+                                         });
+    EXPECT_FALSE(outcome.refusal);
+    EXPECT_EQ(outcome.rows, 3);
+    EXPECT_EQ(progress, (std::vector<std::string>{"1/3 P1", "2/3 P2", "3/3 远点"}));
+    EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))), Fixture("batch_inverse.csv"));
+}
+
+// ---- The screen ------------------------------------------------------------------------------
+
+TEST(InverseScreen, InversesATypedPointWithTheChosenDecimals)
+{
+    RouteFixture f;
+    InverseScreen screen(f.context);
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("反算桩号"));
+    Click(screen, "单点反算");
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("反算的坐标数据为空！"));
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
+
+    Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("1010"));
+    Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("2034.6"));
+    auto* decimals = Find<QLineEdit>(screen, "Text1");
+    decimals->clear();
+    QTest::keyClicks(decimals, QStringLiteral("05"));
+    EXPECT_EQ(decimals->text(), QStringLiteral("0")); // one character only
+    Click(screen, "单点反算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "KK")->text(), QStringLiteral("K0+035.000")); // 34.6 to 0 decimals
+    EXPECT_EQ(Find<QLineEdit>(screen, "DD")->text(), QStringLiteral("-10"));
+
+    decimals->clear();
+    QTest::keyClicks(decimals, QStringLiteral("35"));
+    EXPECT_EQ(decimals->text(), QStringLiteral("3"));
+    Click(screen, "单点反算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "KK")->text(), QStringLiteral("K0+034.600"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "DD")->text(), QStringLiteral("-10.000"));
+
+    Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("5000"));
+    Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("5000")); // beyond the end of the route
+    Click(screen, "单点反算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "KK")->text(), QStringLiteral("无法反算！"));
+
+    // 7 decimals cannot be written: told once, nothing computed.
+    f.services.messages.Clear();
+    decimals->setText(QStringLiteral("7"));
+    Click(screen, "单点反算");
+    ASSERT_EQ(f.services.messages.messages.size(), 1u);
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("保留位数及格式参数只能是0，1，2，3，4，5，6！"));
+}
+
+TEST(InverseScreen, OpensAMeasuredPointFileAndRunsTheBatch)
+{
+    RouteFixture f;
+    InverseScreen screen(f.context);
+    auto& messages = f.services.messages;
+
+    f.services.fileDialogs.NextName(QStringLiteral("/data/points.TXT"));
+    Click(screen, "打开");
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].title, QStringLiteral("数据提示"));
+    EXPECT_EQ(messages.messages[0].text,
+              QStringLiteral("反算坐标txt文本、dat数据格式如下:     \r\n序号,(编码),Y,X,Z            \r\n"
+                             "序号,(编码),Y,X,Z            \r\n序号,(编码),Y,X,Z            \r\n   "));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("不支持的文件格式，只支持txt、dat格式数据！"));
+    EXPECT_EQ(messages.Last().title, QStringLiteral("警告"));
+    EXPECT_EQ(messages.Last().icon, ui::MessageIcon::Critical);
+    ASSERT_EQ(f.services.fileDialogs.requests.size(), 1u);
+    EXPECT_EQ(f.services.fileDialogs.requests[0].caption, QStringLiteral("选择项目文件"));
+    EXPECT_EQ(f.services.fileDialogs.requests[0].folder, f.workspace.ProjectFolder());
+
+    messages.Clear();
+    f.services.fileDialogs.NextName(kPointFile);
+    Click(screen, "打开");
+    auto* list = Find<QComboBox>(screen, "Combo1");
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->itemText(1), QStringLiteral("P2,路边,2050,995,104.5"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "UU")->text(), QStringLiteral("1010"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "VV")->text(), QStringLiteral("2034.6"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label5")->text(), QStringLiteral("1/5"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("第3、4行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！"));
+    emit list->activated(1);
+    EXPECT_EQ(Find<QLineEdit>(screen, "UU")->text(), QStringLiteral("995"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label5")->text(), QStringLiteral("2/5"));
+    emit list->activated(2); // the empty line leaves the boxes as they are
+    EXPECT_EQ(Find<QLineEdit>(screen, "UU")->text(), QStringLiteral("995"));
+
+    Click(screen, "批量反算");
+    EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))), Fixture("batch_inverse.csv"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label6")->text(), QStringLiteral("100.0%"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label7")->text(), QStringLiteral("3/3"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label8")->text(), QStringLiteral("批量用时:0秒"));
+    EXPECT_EQ(messages.Last().text, QStringLiteral("批量反算计算完毕，请自行查看表格！"));
+    EXPECT_FALSE(Find<QPushButton>(screen, "展点")->isEnabled());
+}
+
+TEST(InverseScreen, BatchBeforeAnyFileWritesTheHeaderOnly)
+{
+    RouteFixture f;
+    InverseScreen screen(f.context);
+    Click(screen, "批量反算");
+    EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))),
+              Fixture("batch_inverse.csv").substr(0, Fixture("batch_inverse.csv").find("\r\n") + 2));
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("批量反算计算完毕，请自行查看表格！"));
+}
+
+} // namespace
+} // namespace qv::route

@@ -1,0 +1,215 @@
+#include "route/three_d.h"
+#include "route/three_d_screen.h"
+
+#include "route/tests/route_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qv::route {
+namespace {
+
+BatchRequest Request(const RouteFixture& f, double a, double b, double d, double h, ThreeDMode mode)
+{
+    BatchRequest request;
+    request.first = a;
+    request.last = b;
+    request.offset = d;
+    request.step = h;
+    request.mode = mode;
+    request.resultFolder = ui::ToFsPath(f.workspace.ResultFolder());
+    return request;
+}
+
+TEST(ThreeDBatch, WritesTheTableOfEveryModeByteForByte)
+{
+    struct Case {
+        const char* name;
+        double a, b, d, h;
+        ThreeDMode mode;
+        const char* fileName;
+        const char* fixture;
+        std::int64_t rows;
+        double lastStation;
+    };
+    const Case cases[] = {
+        // 25 is off the grid: the last row is 20.
+        {"3D, 0 to 25 by 10", 0, 25, 5, 10, ThreeDMode::ThreeD, "批量坐标1 [0--25].csv", "batch_3d_0_25.csv", 3, 20},
+        {"coordinates downwards", 30, 5, -2.5, -10, ThreeDMode::Coordinates, "批量坐标1 [30--5].csv",
+         "batch_coordinates_down.csv", 3, 10},
+        // The profile ends at 100: the row of 110 is written with the out-of-range text, then the run ends.
+        {"elevation past the profile", 80, 130, 7, 10, ThreeDMode::Elevation, "批量坐标1 [80--130].csv",
+         "batch_elevation_stop.csv", 4, 100},
+    };
+    for (const auto& c : cases) {
+        RouteFixture f;
+        std::vector<double> stations;
+        std::int64_t announced = 0;
+        BatchObserver observer;
+        observer.started = [&](std::int64_t total) { announced = total; };
+        observer.step = [&](std::int64_t, std::int64_t, double s) { stations.push_back(s); };
+        const auto outcome = RunBatch(f.mxk, Request(f, c.a, c.b, c.d, c.h, c.mode), observer);
+        EXPECT_FALSE(outcome.refusal) << c.name;
+        EXPECT_EQ(outcome.rows, c.rows) << c.name;
+        EXPECT_EQ(static_cast<std::int64_t>(stations.size()), c.rows) << c.name;
+        EXPECT_EQ(outcome.lastStation, c.lastStation) << c.name;
+        EXPECT_GE(announced, c.rows) << c.name;
+        EXPECT_EQ(FileBytes(f.ResultFile(QString::fromUtf8(c.fileName))), Fixture(c.fixture)) << c.name;
+    }
+}
+
+TEST(ThreeDBatch, StopsBeforeTheFirstStationOutsideTheAlignment)
+{
+    RouteFixture f;
+    const auto outcome = RunBatch(f.mxk, Request(f, 90, 130, 0, 10, ThreeDMode::ThreeD));
+    EXPECT_TRUE(outcome.stoppedOutOfRange);
+    EXPECT_EQ(outcome.rows, 2); // 90 and 100; 110 lies past the alignment
+    EXPECT_EQ(outcome.lastStation, 100);
+    const auto lines = files::ReadLines(outcome.file).lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], " 2 ,K0+100.000,0.000,1000.0000,2100.0000,110.0000,090°00′00.00″,");
+}
+
+TEST(ThreeDBatch, ASecondRunOfTheSameRangeTakesTheNextNumber)
+{
+    RouteFixture f;
+    RunBatch(f.mxk, Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates));
+    const auto second = RunBatch(f.mxk, Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates));
+    EXPECT_EQ(ui::FromFsPath(second.file.filename()), QStringLiteral("批量坐标2 [0--20].csv"));
+    EXPECT_EQ(f.ResultFiles(), (QStringList{QStringLiteral("批量坐标1 [0--20].csv"), QStringLiteral("批量坐标2 [0--20].csv")}));
+}
+
+TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
+{
+    const struct {
+        const char* name;
+        double a, b, h;
+    } cases[] = {{"zero step", 0, 20, 0}, {"step against the range", 0, 20, -10}, {"start above the end", 20, 0, 10}};
+    for (const auto& c : cases) {
+        RouteFixture f;
+        const auto outcome = RunBatch(f.mxk, Request(f, c.a, c.b, 0, c.h, ThreeDMode::Coordinates));
+        ASSERT_TRUE(outcome.refusal) << c.name;
+        EXPECT_EQ(outcome.rows, 0) << c.name;
+        EXPECT_TRUE(f.ResultFiles().isEmpty()) << c.name;
+    }
+}
+
+TEST(ThreeD, ProposesTheBatchRangeOnTheTensInsideTheCommonRange)
+{
+    EXPECT_EQ(ProposeBatchRange({3.2, 96.8}).first, 10);
+    EXPECT_EQ(ProposeBatchRange({3.2, 96.8}).last, 90);
+    EXPECT_EQ(ProposeBatchRange({20, 96.8}).first, 20);
+    EXPECT_EQ(ProposeBatchRange({-15, -1}).first, -10);
+    EXPECT_EQ(ProposeBatchRange({-15, -1}).last, -10);
+}
+
+// ---- The screen ------------------------------------------------------------------------------
+
+TEST(ThreeDScreen, OpensWithTheCommonRangeAndItsProposedBatchRange)
+{
+    RouteFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,96.8,1000,2000,90,0,0")}},
+                    {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("3.2,100,0"), QStringLiteral("200,110,0")}}});
+    ThreeDScreen screen(f.context);
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Quorvane--三维计算"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label13")->text(), QStringLiteral("【K0+003.200～K0+096.800】"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "Text1")->text(), QStringLiteral("10"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "Text2")->text(), QStringLiteral("90"));
+    EXPECT_TRUE(Find<QRadioButton>(screen, "Option1")->isChecked());
+    EXPECT_TRUE(Find<QLineEdit>(screen, "XX")->isReadOnly());
+    EXPECT_TRUE(f.services.messages.messages.empty());
+}
+
+TEST(ThreeDScreen, ToldWhenAlignmentAndProfileDoNotOverlap)
+{
+    RouteFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
+                    {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("200,100,0"), QStringLiteral("300,110,0")}}});
+    ThreeDScreen screen(f.context);
+    EXPECT_EQ(Find<QLabel>(screen, "Label13")->text(), QStringLiteral("【平：K0+000.000---K0+100.000】"));
+    ASSERT_EQ(f.services.messages.messages.size(), 1u);
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("错误提示：请检查项目的平竖曲线参数，它们的桩号没有交集！"));
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
+}
+
+TEST(ThreeDScreen, CalculatesInEachModeAndStepsWithinTheCommonRange)
+{
+    RouteFixture f;
+    ThreeDScreen screen(f.context);
+    Find<QLineEdit>(screen, "PPP")->setText(QStringLiteral("30"));
+    Find<QLineEdit>(screen, "DDD")->setText(QStringLiteral("5"));
+    Click(screen, "单点计算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "XX")->text(), QStringLiteral("995.0000"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "YY")->text(), QStringLiteral("2030.0000"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "MM")->text(), QStringLiteral("090°00′00.00″"));
+    EXPECT_TRUE(Find<QLineEdit>(screen, "ZZ")->text().isEmpty());
+    EXPECT_FALSE(Find<QLineEdit>(screen, "ZZ")->isEnabled());
+
+    Find<QRadioButton>(screen, "Option2")->click();
+    EXPECT_TRUE(Find<QLineEdit>(screen, "XX")->text().isEmpty());
+    EXPECT_FALSE(Find<QLineEdit>(screen, "ZJJ")->isEnabled());
+    Click(screen, "单点计算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "ZZ")->text(), QStringLiteral("103.0000"));
+    EXPECT_TRUE(Find<QLineEdit>(screen, "XX")->text().isEmpty());
+
+    Find<QRadioButton>(screen, "Option3")->click();
+    Find<QLineEdit>(screen, "PPP")->setText(QStringLiteral("95"));
+    Click(screen, "下一桩号"); // 105 lies past the range: stays at 95
+    EXPECT_EQ(Find<QLineEdit>(screen, "PPP")->text(), QStringLiteral("95"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "YY")->text(), QStringLiteral("2095.0000"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "ZZ")->text(), QStringLiteral("109.5000"));
+    Click(screen, "上一桩号");
+    EXPECT_EQ(Find<QLineEdit>(screen, "PPP")->text(), QStringLiteral("85"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "YY")->text(), QStringLiteral("2085.0000"));
+
+    Find<QLineEdit>(screen, "PPP")->setText(QStringLiteral("150"));
+    Click(screen, "单点计算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "XX")->text(), QStringLiteral("平曲线超限！"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "ZZ")->text(), QStringLiteral("竖曲线超限！"));
+}
+
+TEST(ThreeDScreen, BatchShowsProgressRangeAndTiming)
+{
+    RouteFixture f;
+    ThreeDScreen screen(f.context);
+    Find<QRadioButton>(screen, "Option3")->click();
+    Find<QLineEdit>(screen, "Text1")->setText(QStringLiteral("0"));
+    Find<QLineEdit>(screen, "Text2")->setText(QStringLiteral("25"));
+    Find<QLineEdit>(screen, "Text3")->setText(QStringLiteral("5"));
+    Click(screen, "批量计算");
+    EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量坐标1 [0--25].csv"))), Fixture("batch_3d_0_25.csv"));
+    EXPECT_EQ(Find<QProgressBar>(screen, "ProgressBar1")->value(), 3);
+    EXPECT_EQ(Find<QLabel>(screen, "Label15")->text(), QStringLiteral("100.000%"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label16")->text(), QStringLiteral("3/3"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label17")->text(), QStringLiteral("[K0+000.000--K0+020.000]"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label18")->text(), QStringLiteral("开始时间:2024/5/6 8:30:00"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label20")->text(), QStringLiteral("批量用时:0秒"));
+    EXPECT_TRUE(f.services.messages.messages.empty()); // no closing message
+
+    Find<QLineEdit>(screen, "Text4")->setText(QStringLiteral("0"));
+    Click(screen, "批量计算");
+    ASSERT_EQ(f.services.messages.messages.size(), 1u);
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(f.ResultFiles().size(), 1);
+}
+
+TEST(ThreeDScreen, QuitsOnlyWhenConfirmed)
+{
+    RouteFixture f;
+    ThreeDScreen screen(f.context);
+    screen.show();
+    f.services.messages.AnswerNext(ui::MessageAnswer::Cancel);
+    Click(screen, "退出");
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("你确定要退出本应用程序吗？如果退出，请保存好数据哦"));
+    Click(screen, "退出");
+    EXPECT_FALSE(screen.isVisible());
+
+    Click(screen, "查看文件");
+    ASSERT_EQ(f.services.launcher.calls.size(), 1u);
+    EXPECT_EQ(f.services.launcher.calls[0].target, f.workspace.ResultFolder());
+}
+
+} // namespace
+} // namespace qv::route

@@ -1,0 +1,182 @@
+#include "route/three_d.h"
+
+#include "engine/mxk.h"
+#include "engine/text.h"
+#include "project/number_text.h"
+#include "files/result_names.h"
+#include "files/result_table.h"
+#include "files/text_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::route {
+
+namespace {
+
+constexpr double kSquareSkew = 90; // D.MMSS: the offset square to the tangent
+
+std::string HeaderLine(ThreeDMode mode)
+{
+    switch (mode) {
+    case ThreeDMode::Coordinates:
+        return files::TableLine({" 序号", " 桩号", " 边距", " X坐标", " Y坐标", " 方位角"});
+    case ThreeDMode::Elevation:
+        return files::TableLine({" 序号", " 桩号K", " 边距D", " 高程H"});
+    case ThreeDMode::ThreeD:
+        break;
+    }
+    return files::TableLine({" 序号", " 桩号", " 边距", " X坐标", " Y坐标", " Z高程", " 方位角"});
+}
+
+} // namespace
+
+RangeFacts LearnRanges(engine::Mxk& mxk)
+{
+    mxk.PointAtStation(0, 0, 0);
+    mxk.ElevationAt(0);
+    RangeFacts facts;
+    facts.alignmentFirst = mxk.alignmentRange().first;
+    facts.alignmentLast = mxk.alignmentRange().last;
+    facts.common.first = std::max(mxk.alignmentRange().first, mxk.profileRange().first);
+    facts.common.last = std::min(mxk.alignmentRange().last, mxk.profileRange().last);
+    return facts;
+}
+
+std::string CommonRangeLabel(const RangeFacts& facts, const std::string& prefix)
+{
+    if (!facts.common.Overlaps())
+        return "【平：" + engine::StationTextFixed(facts.alignmentFirst, "K") + "---"
+            + engine::StationTextFixed(facts.alignmentLast, "K") + "】";
+    return "【" + engine::StationText(facts.common.first, prefix) + "～" + engine::StationText(facts.common.last, prefix)
+        + "】";
+}
+
+ProposedRange ProposeBatchRange(const CommonRange& range)
+{
+    ProposedRange proposed;
+    const double firstTens = std::floor(range.first / 10) * 10;
+    proposed.first = firstTens == range.first ? range.first : firstTens + 10;
+    proposed.last = std::floor(range.last / 10) * 10;
+    return proposed;
+}
+
+SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, double offset, double skewDmmss)
+{
+    SingleResult result;
+    if (mode != ThreeDMode::Elevation) {
+        mxk.PointAtStation(station, offset, skewDmmss);
+        result.x = mxk.pointText().x;
+        result.y = mxk.pointText().y;
+        result.azimuth = mxk.pointText().azimuth;
+    }
+    if (mode != ThreeDMode::Coordinates)
+        result.z = mxk.ElevationAt(station);
+    return result;
+}
+
+double StepStation(double station, double step, bool forward, const CommonRange& range)
+{
+    if (forward) {
+        const double next = station + step;
+        return next > range.last ? station : next;
+    }
+    const double previous = station - step;
+    return previous < range.first ? station : previous;
+}
+
+std::string BatchFileName(double first, double last, int k)
+{
+    return "批量坐标" + std::to_string(k) + " [" + engine::GeneralNumberText(first) + "--"
+        + engine::GeneralNumberText(last) + "].csv";
+}
+
+int PercentDecimals(ThreeDMode mode)
+{
+    switch (mode) {
+    case ThreeDMode::Coordinates:
+        return 1;
+    case ThreeDMode::Elevation:
+        return 2;
+    case ThreeDMode::ThreeD:
+        break;
+    }
+    return 3;
+}
+
+BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const BatchObserver& observer)
+{
+    BatchOutcome outcome;
+    const auto walk = engine::MakeStationSteps(request.first, request.last, request.step);
+    if (const auto* refusal = std::get_if<engine::StationStepsRefusal>(&walk)) {
+        outcome.refusal = refusal->text;
+        outcome.refusalTitle = engine::kStationStepsTitle;
+        return outcome;
+    }
+    const auto& steps = std::get<engine::StationSteps>(walk);
+    outcome.total = steps.count;
+
+    const std::string between = " [" + engine::GeneralNumberText(request.first) + "--"
+        + engine::GeneralNumberText(request.last) + "].csv";
+    const auto path = files::FirstFreeResultPath(request.resultFolder, "批量坐标", between);
+    if (!path) {
+        outcome.refusal = files::kNoFreeNameText;
+        outcome.refusalTitle = "错误提示";
+        return outcome;
+    }
+    files::TableWriter table(*path);
+    if (!table.Write(HeaderLine(request.mode))) {
+        outcome.refusal = table.ErrorText();
+        outcome.refusalTitle = "错误提示";
+        return outcome;
+    }
+    outcome.file = *path;
+    if (observer.started)
+        observer.started(steps.count);
+
+    const std::string offsetText = project::RoundTo(request.offset, 3);
+    std::int64_t i = 0;
+    for (; i < steps.count; ++i) {
+        const double s = steps.At(i);
+        std::vector<std::string> fields{files::RowNumber(i + 1), engine::StationTextFixed(s, request.prefix), offsetText};
+        bool stopAfterRow = false;
+        if (request.mode != ThreeDMode::Elevation) {
+            mxk.PointAtStation(s, request.offset, kSquareSkew);
+            if (mxk.alignmentStatus() == engine::kAlignmentOutOfRange) {
+                outcome.stoppedOutOfRange = true;
+                break;
+            }
+            fields.push_back(mxk.pointText().x);
+            fields.push_back(mxk.pointText().y);
+        }
+        if (request.mode != ThreeDMode::Coordinates) {
+            fields.push_back(mxk.ElevationAt(s));
+            stopAfterRow = request.mode == ThreeDMode::Elevation && mxk.profileStatus() == engine::kProfileOutOfRange;
+        }
+        if (request.mode != ThreeDMode::Elevation)
+            fields.push_back(mxk.pointText().azimuth);
+        if (!table.Write(files::TableLine(fields))) {
+            outcome.refusal = table.ErrorText();
+            outcome.refusalTitle = "错误提示";
+            break;
+        }
+        ++outcome.rows;
+        if (observer.step)
+            observer.step(i + 1, steps.count, s);
+        if (stopAfterRow) {
+            outcome.stoppedOutOfRange = true;
+            break;
+        }
+    }
+    table.Flush();
+    // The station before the one the walk ended on: the last row of a completed run, the last row
+    // with a result when the run stopped outside the alignment or the profile.
+    outcome.lastStation = steps.At(i - 1);
+    if (!outcome.refusal && !table.ErrorText().empty()) {
+        outcome.refusal = table.ErrorText();
+        outcome.refusalTitle = "错误提示";
+    }
+    return outcome;
+}
+
+} // namespace qv::route

@@ -1,0 +1,112 @@
+#pragma once
+// The work of the 3D calculation screen without its window: the common station range, the single
+// calculation, stepping, and the batch table of coordinates and elevations written to 计算结果.
+
+#include "engine/station_steps.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace qv::engine {
+class Mxk;
+}
+
+namespace qv::route {
+
+/// What a calculation gives: plane coordinates, the centre-line elevation, or both.
+enum class ThreeDMode { Coordinates, Elevation, ThreeD };
+
+/// Stations where both the alignment and the profile are defined.
+struct CommonRange {
+    double first = 0;
+    double last = 0;
+    bool Overlaps() const { return first <= last; }
+};
+
+/// Calls PointAtStation(0, 0, 0) and ElevationAt(0) to learn the alignment's and the profile's
+/// ranges and returns their overlap. `alignmentFirst`/`alignmentLast` get the alignment's range.
+struct RangeFacts {
+    CommonRange common;
+    double alignmentFirst = 0;
+    double alignmentLast = 0;
+};
+RangeFacts LearnRanges(engine::Mxk& mxk);
+
+/// The text of the range label: "【first～last】" with the project prefix, or, when the ranges do
+/// not overlap, "【平：first---last】" of the alignment with prefix K.
+std::string CommonRangeLabel(const RangeFacts& facts, const std::string& prefix);
+
+/// The message shown when alignment and profile have no station in common.
+inline constexpr const char* kNoOverlapText = "错误提示：请检查项目的平竖曲线参数，它们的桩号没有交集！";
+
+/// The batch range proposed from the common range: the first multiple of 10 at or after `first`
+/// and the last multiple of 10 at or before `last`.
+struct ProposedRange {
+    double first = 0;
+    double last = 0;
+};
+ProposedRange ProposeBatchRange(const CommonRange& range);
+
+/// The boxes a single calculation fills; a box whose field is empty stays as it was.
+struct SingleResult {
+    std::optional<std::string> x, y, azimuth, z;
+};
+
+/// One station in `mode`: coordinates from PointAtStation(station, offset, skew), the elevation of
+/// the centre line from ElevationAt(station). Out-of-range stations give the engine's texts.
+SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, double offset, double skewDmmss);
+
+/// The station one step back (forward = false) or forward from `station`, staying in `range`:
+/// a step that would leave the range keeps the station where it was.
+double StepStation(double station, double step, bool forward, const CommonRange& range);
+
+/// A batch run's input.
+struct BatchRequest {
+    double first = 0;  ///< a
+    double last = 0;   ///< b
+    double offset = 0; ///< d, metres, square to the tangent
+    double step = 0;   ///< h, may be negative to run downwards
+    ThreeDMode mode = ThreeDMode::Coordinates;
+    std::string prefix = "K";
+    std::filesystem::path resultFolder; ///< the project's 计算结果
+};
+
+/// How a batch run ended.
+struct BatchOutcome {
+    /// Set when the run was refused before anything was written (bad range, no free name, a file
+    /// that cannot be written); the text is the message for the user, `title` its title.
+    std::optional<std::string> refusal;
+    std::string refusalTitle;
+    std::filesystem::path file;   ///< the table written (empty when refused)
+    std::int64_t total = 0;       ///< stations in the range
+    std::int64_t rows = 0;        ///< rows written
+    bool stoppedOutOfRange = false;
+    /// The station for the end label: the last station of the run, or the one before the
+    /// station at which the run stopped.
+    double lastStation = 0;
+};
+
+/// Told the number of stations before the first row, then after every row the rows done, the
+/// total and the station of the row. Either may be empty.
+struct BatchObserver {
+    std::function<void(std::int64_t total)> started;
+    std::function<void(std::int64_t done, std::int64_t total, double station)> step;
+};
+
+/// The result file's name (without folder) for k: "批量坐标k [a--b].csv".
+std::string BatchFileName(double first, double last, int k);
+
+/// Writes the batch table into the first free "批量坐标k [a--b].csv" of the result folder: a header
+/// line and one row per station of the range, each field followed by ",", lines ended by CR LF,
+/// in GBK. In modes Coordinates and 3D a station outside the alignment ends the run before its
+/// row; in mode Elevation a station outside the profile writes its row and ends the run.
+BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const BatchObserver& observer = {});
+
+/// The percentage label of the batch: "00.0" in mode Coordinates, two decimals in mode Elevation,
+/// three in mode 3D, followed by "%".
+int PercentDecimals(ThreeDMode mode);
+
+} // namespace qv::route

@@ -1,0 +1,287 @@
+#include "route/three_d_screen.h"
+
+#include "engine/text.h"
+#include "project/app_context.h"
+#include "project/number_box.h"
+#include "ui/batch_progress.h"
+#include "ui/fs_path.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qv::route {
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+const QString kErrorTitle = QStringLiteral("错误提示");
+constexpr int kPercentIntegerDigits[] = {2, 1, 1}; // by mode: "00.0", "0.00", "0.000"
+
+QLineEdit* ResultBox(const QString& name)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QPushButton* Button(const QString& name, const QString& caption = {})
+{
+    auto* button = new QPushButton(caption.isEmpty() ? name : caption);
+    button->setObjectName(name);
+    return button;
+}
+
+QLabel* NamedLabel(const QString& name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    return label;
+}
+
+void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* box)
+{
+    grid->addWidget(new QLabel(caption), row, 0);
+    grid->addWidget(box, row, 1);
+}
+
+QString TimeText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+}
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    using project::NewNumberBox;
+    using project::NumberKeys;
+    setObjectName(QStringLiteral("三维"));
+    setWindowTitle(QStringLiteral("Quorvane--三维计算"));
+
+    // Single station.
+    m_station = NewNumberBox(QStringLiteral("PPP"), NumberKeys::Signed);
+    m_offset = NewNumberBox(QStringLiteral("DDD"), NumberKeys::Signed, QStringLiteral("0"));
+    m_skew = NewNumberBox(QStringLiteral("ZJJ"), NumberKeys::Signed, QStringLiteral("90"));
+    m_stepSize = NewNumberBox(QStringLiteral("PP"), NumberKeys::Signed, QStringLiteral("10"));
+    m_x = ResultBox(QStringLiteral("XX"));
+    m_y = ResultBox(QStringLiteral("YY"));
+    m_z = ResultBox(QStringLiteral("ZZ"));
+    m_azimuth = ResultBox(QStringLiteral("MM"));
+    auto* single = new QGroupBox(QStringLiteral("单点计算"));
+    auto* singleGrid = new QGridLayout(single);
+    AddRow(singleGrid, 0, QStringLiteral("所求桩号"), m_station);
+    AddRow(singleGrid, 1, QStringLiteral("边    距"), m_offset);
+    AddRow(singleGrid, 2, QStringLiteral("转    角"), m_skew);
+    AddRow(singleGrid, 3, QStringLiteral("桩号间距"), m_stepSize);
+    AddRow(singleGrid, 4, QStringLiteral("X  坐  标"), m_x);
+    AddRow(singleGrid, 5, QStringLiteral("Y  坐  标"), m_y);
+    AddRow(singleGrid, 6, QStringLiteral("Z  高  程"), m_z);
+    AddRow(singleGrid, 7, QStringLiteral("切线方位角"), m_azimuth);
+    auto* calculate = Button(QStringLiteral("单点计算"));
+    calculate->setDefault(true);
+    auto* previous = Button(QStringLiteral("上一桩号"));
+    auto* next = Button(QStringLiteral("下一桩号"));
+    auto* singleButtons = new QHBoxLayout;
+    singleButtons->addWidget(previous);
+    singleButtons->addWidget(calculate);
+    singleButtons->addWidget(next);
+    singleGrid->addLayout(singleButtons, 8, 0, 1, 2);
+
+    // Mode.
+    m_coordinates = new QRadioButton(QStringLiteral("坐标计算"));
+    m_coordinates->setObjectName(QStringLiteral("Option1"));
+    m_elevation = new QRadioButton(QStringLiteral("高程计算"));
+    m_elevation->setObjectName(QStringLiteral("Option2"));
+    m_threeD = new QRadioButton(QStringLiteral("三维计算"));
+    m_threeD->setObjectName(QStringLiteral("Option3"));
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(m_coordinates);
+    modes->addWidget(m_elevation);
+    modes->addWidget(m_threeD);
+
+    // Range.
+    m_first = NewNumberBox(QStringLiteral("Text1"), NumberKeys::Signed);
+    m_last = NewNumberBox(QStringLiteral("Text2"), NumberKeys::Signed);
+    m_batchOffset = NewNumberBox(QStringLiteral("Text3"), NumberKeys::Signed, QStringLiteral("0"));
+    m_batchStep = NewNumberBox(QStringLiteral("Text4"), NumberKeys::Signed, QStringLiteral("10"));
+    m_labelStations = new QCheckBox(QStringLiteral("标注桩号"));
+    m_labelStations->setObjectName(QStringLiteral("Check1"));
+    m_rangeLabel = NamedLabel(QStringLiteral("Label13"));
+    auto* batch = new QGroupBox(QStringLiteral("批量计算"));
+    auto* batchGrid = new QGridLayout(batch);
+    batchGrid->addWidget(m_rangeLabel, 0, 0, 1, 2);
+    AddRow(batchGrid, 1, QStringLiteral("起点桩号"), m_first);
+    AddRow(batchGrid, 2, QStringLiteral("终点桩号"), m_last);
+    AddRow(batchGrid, 3, QStringLiteral("边    距"), m_batchOffset);
+    AddRow(batchGrid, 4, QStringLiteral("桩号间距"), m_batchStep);
+    batchGrid->addWidget(m_labelStations, 5, 0, 1, 2);
+    auto* runBatch = Button(QStringLiteral("批量计算"));
+    m_batchDrawing = Button(QStringLiteral("批量成图"));
+    m_batchDrawing->setEnabled(false);
+    auto* batchButtons = new QHBoxLayout;
+    batchButtons->addWidget(runBatch);
+    batchButtons->addWidget(m_batchDrawing);
+    batchGrid->addLayout(batchButtons, 6, 0, 1, 2);
+
+    // Progress and timing.
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setTextVisible(false);
+    m_progress->setValue(0);
+    m_percent = NamedLabel(QStringLiteral("Label15"));
+    m_count = NamedLabel(QStringLiteral("Label16"));
+    m_span = NamedLabel(QStringLiteral("Label17"));
+    m_started = NamedLabel(QStringLiteral("Label18"));
+    m_ended = NamedLabel(QStringLiteral("Label19"));
+    m_elapsed = NamedLabel(QStringLiteral("Label20"));
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_percent);
+    progressRow->addWidget(m_count);
+    auto* timing = new QGridLayout;
+    timing->addWidget(m_span, 0, 0);
+    timing->addWidget(m_elapsed, 0, 1);
+    timing->addWidget(m_started, 1, 0);
+    timing->addWidget(m_ended, 1, 1);
+
+    auto* viewFiles = Button(QStringLiteral("查看文件"));
+    auto* quit = Button(QStringLiteral("退出"));
+    auto* bottomButtons = new QHBoxLayout;
+    bottomButtons->addStretch();
+    bottomButtons->addWidget(viewFiles);
+    bottomButtons->addWidget(quit);
+
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(single);
+    columns->addWidget(batch);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(modes);
+    layout->addLayout(columns);
+    layout->addLayout(progressRow);
+    layout->addLayout(timing);
+    layout->addLayout(bottomButtons);
+
+    connect(calculate, &QPushButton::clicked, this, [this] { CalculateSingleAt(project::BoxValue(m_station)); });
+    connect(previous, &QPushButton::clicked, this, [this] { Step(false); });
+    connect(next, &QPushButton::clicked, this, [this] { Step(true); });
+    for (auto* option : {m_coordinates, m_elevation, m_threeD})
+        connect(option, &QRadioButton::clicked, this, &ThreeDScreen::SwitchMode);
+    connect(runBatch, &QPushButton::clicked, this, &ThreeDScreen::RunBatchCalculation);
+    connect(viewFiles, &QPushButton::clicked, this,
+            [this] { m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder()); });
+    connect(quit, &QPushButton::clicked, this, &ThreeDScreen::AskToQuit);
+
+    m_coordinates->setChecked(true);
+    SwitchMode();
+    LearnRange();
+}
+
+void ThreeDScreen::LearnRange()
+{
+    const RangeFacts facts = LearnRanges(m_context.mxk);
+    m_range = facts.common;
+    const std::string prefix = m_context.workspace.StationPrefix().toStdString();
+    m_rangeLabel->setText(Text(CommonRangeLabel(facts, prefix)));
+    if (!m_range.Overlaps())
+        m_context.services.messages.Info(QString::fromUtf8(kNoOverlapText), kErrorTitle);
+    const ProposedRange proposed = ProposeBatchRange(m_range);
+    m_first->setText(Text(engine::GeneralNumberText(proposed.first)));
+    m_last->setText(Text(engine::GeneralNumberText(proposed.last)));
+}
+
+ThreeDMode ThreeDScreen::Mode() const
+{
+    if (m_elevation->isChecked())
+        return ThreeDMode::Elevation;
+    if (m_threeD->isChecked())
+        return ThreeDMode::ThreeD;
+    return ThreeDMode::Coordinates;
+}
+
+void ThreeDScreen::SwitchMode()
+{
+    for (auto* box : {m_x, m_y, m_z, m_azimuth})
+        box->clear();
+    const ThreeDMode mode = Mode();
+    const bool plane = mode != ThreeDMode::Elevation;
+    for (QWidget* box : {static_cast<QWidget*>(m_skew), static_cast<QWidget*>(m_x), static_cast<QWidget*>(m_y),
+                         static_cast<QWidget*>(m_azimuth)})
+        box->setEnabled(plane);
+    m_z->setEnabled(mode != ThreeDMode::Coordinates);
+}
+
+void ThreeDScreen::CalculateSingleAt(double station)
+{
+    const SingleResult result = CalculateSingle(m_context.mxk, Mode(), station, project::BoxValue(m_offset),
+                                                project::BoxValue(m_skew));
+    if (result.x)
+        m_x->setText(Text(*result.x));
+    if (result.y)
+        m_y->setText(Text(*result.y));
+    if (result.azimuth)
+        m_azimuth->setText(Text(*result.azimuth));
+    if (result.z)
+        m_z->setText(Text(*result.z));
+}
+
+void ThreeDScreen::Step(bool forward)
+{
+    const double station = StepStation(project::BoxValue(m_station), project::BoxValue(m_stepSize), forward, m_range);
+    m_station->setText(Text(engine::GeneralNumberText(station)));
+    CalculateSingleAt(station);
+}
+
+void ThreeDScreen::RunBatchCalculation()
+{
+    auto& services = m_context.services;
+    BatchRequest request;
+    request.first = project::BoxValue(m_first);
+    request.last = project::BoxValue(m_last);
+    request.offset = project::BoxValue(m_batchOffset);
+    request.step = project::BoxValue(m_batchStep);
+    request.mode = Mode();
+    request.prefix = m_context.workspace.StationPrefix().toStdString();
+    request.resultFolder = ui::ToFsPath(m_context.workspace.ResultFolder());
+
+    ui::BatchProgress progress({m_progress, m_percent, m_count, nullptr}, services.clock);
+    const int modeIndex = static_cast<int>(request.mode);
+    BatchObserver observer;
+    observer.started = [&](std::int64_t total) {
+        progress.Start(static_cast<int>(total), PercentDecimals(request.mode), kPercentIntegerDigits[modeIndex]);
+    };
+    observer.step = [&](std::int64_t done, std::int64_t, double) { progress.Step(static_cast<int>(done)); };
+    const BatchOutcome outcome = RunBatch(m_context.mxk, request, observer);
+    if (outcome.refusal && outcome.file.empty()) {
+        services.messages.Info(Text(*outcome.refusal), Text(outcome.refusalTitle));
+        return;
+    }
+    m_span->setText(QStringLiteral("[%1--%2]").arg(Text(engine::StationTextFixed(request.first, request.prefix)),
+                                                   Text(engine::StationTextFixed(outcome.lastStation, request.prefix))));
+    m_started->setText(QStringLiteral("开始时间:") + TimeText(progress.StartTime()));
+    m_ended->setText(QStringLiteral("结束时间:") + TimeText(services.clock.Now()));
+    progress.Finish(m_elapsed);
+    if (outcome.refusal)
+        services.messages.Info(Text(*outcome.refusal), Text(outcome.refusalTitle));
+}
+
+void ThreeDScreen::AskToQuit()
+{
+    if (m_context.services.messages.OkCancel(QStringLiteral("你确定要退出本应用程序吗？如果退出，请保存好数据哦"), kHint))
+        close();
+}
+
+} // namespace qv::route

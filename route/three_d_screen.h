@@ -1,0 +1,69 @@
+#pragma once
+// The 3D calculation screen 三维: coordinates, elevation or both for one station, stepping through
+// the common range, and the batch table 批量坐标k [a--b].csv.
+
+#include "route/three_d.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace qv::project {
+struct AppContext;
+}
+
+namespace qv::route {
+
+class ThreeDScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ThreeDScreen(project::AppContext& context, QWidget* parent = nullptr);
+
+    /// The batch drawing button, disabled until the batch drawing is wired onto this screen.
+    QPushButton* BatchDrawingButton() const { return m_batchDrawing; }
+
+private:
+    void LearnRange();
+    ThreeDMode Mode() const;
+    void SwitchMode();
+    void CalculateSingleAt(double station);
+    void Step(bool forward);
+    void RunBatchCalculation();
+    void AskToQuit();
+
+    project::AppContext& m_context;
+    CommonRange m_range;
+
+    QLineEdit* m_station = nullptr; // PPP
+    QLineEdit* m_offset = nullptr; // DDD
+    QLineEdit* m_skew = nullptr; // ZJJ
+    QLineEdit* m_stepSize = nullptr; // PP
+    QLineEdit* m_x = nullptr; // XX
+    QLineEdit* m_y = nullptr; // YY
+    QLineEdit* m_z = nullptr; // ZZ
+    QLineEdit* m_azimuth = nullptr; // MM
+    QLineEdit* m_first = nullptr; // Text1
+    QLineEdit* m_last = nullptr; // Text2
+    QLineEdit* m_batchOffset = nullptr; // Text3
+    QLineEdit* m_batchStep = nullptr; // Text4
+    QRadioButton* m_coordinates = nullptr; // Option1
+    QRadioButton* m_elevation = nullptr; // Option2
+    QRadioButton* m_threeD = nullptr; // Option3
+    QCheckBox* m_labelStations = nullptr; // Check1
+    QLabel* m_rangeLabel = nullptr; // Label13
+    QProgressBar* m_progress = nullptr; // ProgressBar1
+    QLabel* m_percent = nullptr; // Label15
+    QLabel* m_count = nullptr; // Label16
+    QLabel* m_span = nullptr; // Label17
+    QLabel* m_started = nullptr; // Label18
+    QLabel* m_ended = nullptr; // Label19
+    QLabel* m_elapsed = nullptr; // Label20
+    QPushButton* m_batchDrawing = nullptr;
+};
+
+} // namespace qv::route
