@@ -2,8 +2,13 @@
 #include "app/data_root.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
+#include "project/cross_section_editor_screen.h"
+#include "project/horizontal_curve_editor_screen.h"
 #include "project/main_screen.h"
+#include "project/vertical_curve_editor_screen.h"
 #include "project/workspace.h"
+#include "route/inverse_screen.h"
+#include "route/three_d_screen.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
 #include "ui/fs_path.h"
@@ -73,6 +78,11 @@ int main(int argc, char** argv)
 
     // The screens, by their objectName. One line per screen:
     //   mainScreen.registerScreen(QStringLiteral("三维"), [&] { return new qv::route::ThreeDScreen(context); });
+    mainScreen.registerScreen(QStringLiteral("平曲线"), [&] { return new qv::project::HorizontalCurveEditorScreen(context); });
+    mainScreen.registerScreen(QStringLiteral("竖曲线"), [&] { return new qv::project::VerticalCurveEditorScreen(context); });
+    mainScreen.registerScreen(QStringLiteral("横断线"), [&] { return new qv::project::CrossSectionEditorScreen(context); });
+    mainScreen.registerScreen(QStringLiteral("三维"), [&] { return new qv::route::ThreeDScreen(context); });
+    mainScreen.registerScreen(QStringLiteral("反算"), [&] { return new qv::route::InverseScreen(context); });
 
     mainScreen.show();
     return QApplication::exec();

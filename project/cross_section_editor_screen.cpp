@@ -4,7 +4,7 @@
 #include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/editor_lines.h"
-#include "project/number_box.h"
+#include "project/screen_widgets.h"
 #include "project/vertical_curve_editor_screen.h"
 #include "ui/fs_path.h"
 
@@ -34,13 +34,13 @@ CrossSectionEditorScreen::CrossSectionEditorScreen(AppContext& context, QWidget*
                                QStringLiteral("宽度3")},
                               {QString(), QStringLiteral("1"), QStringLiteral("11.25"), QStringLiteral("0.75")},
                               QStringLiteral("添加宽度"), QStringLiteral("左宽"), QStringLiteral("右宽"),
-                              QStringLiteral("左宽度"), QStringLiteral("右宽度"), NumberKeys::Unsigned);
+                              QStringLiteral("左宽度"), QStringLiteral("右宽度"), ui::NumberBox::Sign::Unsigned);
     auto* slopes = BuildTable(m_slopes, QStringLiteral("左右线横坡"), QStringLiteral("PI"),
                               {QStringLiteral("变化桩号"), QStringLiteral("横坡1"), QStringLiteral("横坡2"),
                                QStringLiteral("横坡3")},
                               {QString(), QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("-4")},
                               QStringLiteral("添加横坡"), QStringLiteral("左横"), QStringLiteral("右横"),
-                              QStringLiteral("左横坡"), QStringLiteral("右横坡"), NumberKeys::Signed);
+                              QStringLiteral("左横坡"), QStringLiteral("右横坡"), ui::NumberBox::Sign::Signed);
     auto* view = new QPushButton(QStringLiteral("查看文件"));
     view->setObjectName(QStringLiteral("查看文件"));
     connect(view, &QPushButton::clicked, this,
@@ -66,7 +66,7 @@ QWidget* CrossSectionEditorScreen::BuildTable(Table& table, const QString& title
                                               const QStringList& captions, const QStringList& defaults,
                                               const QString& addName, const QString& leftName,
                                               const QString& rightName, const QString& leftCaption,
-                                              const QString& rightCaption, NumberKeys valueKeys)
+                                              const QString& rightCaption, ui::NumberBox::Sign valueKeys)
 {
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);
@@ -79,7 +79,7 @@ QWidget* CrossSectionEditorScreen::BuildTable(Table& table, const QString& title
     grid->addWidget(right, 0, 1);
     for (int i = 0; i < 4; ++i) {
         // The station may be negative; widths cannot (their boxes refuse the sign keys).
-        table.boxes[i] = NewNumberBox(prefix + QString::number(i), i == 0 ? NumberKeys::Signed : valueKeys, defaults[i]);
+        table.boxes[i] = NamedNumberBox(prefix + QString::number(i), i == 0 ? ui::NumberBox::Sign::Signed : valueKeys, defaults[i]);
         grid->addWidget(new QLabel(captions[i]), i + 1, 0);
         grid->addWidget(table.boxes[i], i + 1, 1);
     }

@@ -2,7 +2,7 @@
 // The cross-section editor 横断线: appends band widths to 左宽.txt / 右宽.txt and cross slopes to
 // 左横.txt / 右横.txt, each as typed.
 
-#include "project/number_box.h"
+#include "project/screen_widgets.h"
 
 #include <QWidget>
 
@@ -33,7 +33,7 @@ private:
     QWidget* BuildTable(Table& table, const QString& title, const QString& prefix, const QStringList& captions,
                         const QStringList& defaults, const QString& addName, const QString& leftName,
                         const QString& rightName, const QString& leftCaption, const QString& rightCaption,
-                        NumberKeys valueKeys);
+                        ui::NumberBox::Sign valueKeys);
     void Append(const Table& table);
 
     AppContext& m_context;

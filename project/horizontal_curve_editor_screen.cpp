@@ -4,7 +4,7 @@
 #include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/editor_lines.h"
-#include "project/number_box.h"
+#include "project/screen_widgets.h"
 #include "project/parameter_list.h"
 #include "ui/fs_path.h"
 
@@ -55,7 +55,7 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     for (std::size_t i = 0; i < kElementBoxCount; ++i) {
         const auto& spec = kBoxSpecs[i];
         auto* label = new QLabel(QString::fromUtf8(spec.caption));
-        m_boxes[i] = NewNumberBox(QString::fromUtf8(spec.name), NumberKeys::Signed);
+        m_boxes[i] = NamedNumberBox(QString::fromUtf8(spec.name), ui::NumberBox::Sign::Signed);
         if (spec.tip) {
             m_boxes[i]->setToolTip(QString::fromUtf8(spec.tip));
             label->setToolTip(QString::fromUtf8(spec.tip));

@@ -4,7 +4,7 @@
 #include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/editor_lines.h"
-#include "project/number_box.h"
+#include "project/screen_widgets.h"
 #include "project/parameter_list.h"
 #include "ui/fs_path.h"
 
@@ -29,9 +29,9 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     setObjectName(QStringLiteral("竖曲线"));
     setWindowTitle(QStringLiteral("竖曲线参数编辑"));
 
-    m_station = NewNumberBox(QStringLiteral("K"), NumberKeys::Signed);
-    m_elevation = NewNumberBox(QStringLiteral("H"), NumberKeys::Signed);
-    m_radius = NewNumberBox(QStringLiteral("R"), NumberKeys::Signed);
+    m_station = NamedNumberBox(QStringLiteral("K"), ui::NumberBox::Sign::Signed);
+    m_elevation = NamedNumberBox(QStringLiteral("H"), ui::NumberBox::Sign::Signed);
+    m_radius = NamedNumberBox(QStringLiteral("R"), ui::NumberBox::Sign::Signed);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("变坡点桩号"), m_station);
     form->addRow(QStringLiteral("变坡点高程"), m_elevation);

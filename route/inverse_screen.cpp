@@ -2,7 +2,7 @@
 
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "project/number_box.h"
+#include "project/screen_widgets.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 
@@ -25,20 +25,6 @@ const QString kErrorTitle = QStringLiteral("错误提示");
 const QString kDataHintTitle = QStringLiteral("数据提示");
 const QString kDecimalsText = QStringLiteral("保留位数及格式参数只能是0，1，2，3，4，5，6！");
 
-QPushButton* Button(const QString& name)
-{
-    auto* button = new QPushButton(name);
-    button->setObjectName(name);
-    return button;
-}
-
-QLabel* NamedLabel(const QString& name)
-{
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    return label;
-}
-
 QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -48,20 +34,15 @@ QString Text(const std::string& text)
 
 InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
-    using project::NewNumberBox;
-    using project::NumberKeys;
+    using project::NamedNumberBox;
     setObjectName(QStringLiteral("反算"));
     setWindowTitle(QStringLiteral("反算桩号"));
 
-    m_x = NewNumberBox(QStringLiteral("UU"), NumberKeys::Signed);
-    m_y = NewNumberBox(QStringLiteral("VV"), NumberKeys::Signed);
-    m_station = new QLineEdit;
-    m_station->setObjectName(QStringLiteral("KK"));
-    m_station->setReadOnly(true);
-    m_offset = new QLineEdit;
-    m_offset->setObjectName(QStringLiteral("DD"));
-    m_offset->setReadOnly(true);
-    m_decimalsBox = NewNumberBox(QStringLiteral("Text1"), NumberKeys::Signed, QStringLiteral("3"));
+    m_x = NamedNumberBox(QStringLiteral("UU"), ui::NumberBox::Sign::Signed);
+    m_y = NamedNumberBox(QStringLiteral("VV"), ui::NumberBox::Sign::Signed);
+    m_station = project::ResultBox(QStringLiteral("KK"));
+    m_offset = project::ResultBox(QStringLiteral("DD"));
+    m_decimalsBox = NamedNumberBox(QStringLiteral("Text1"), ui::NumberBox::Sign::Signed, QStringLiteral("3"));
     m_decimalsBox->setMaximumWidth(40);
 
     auto* single = new QGroupBox(QStringLiteral("单点反算"));
@@ -79,17 +60,17 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     decimalsRow->addWidget(m_decimalsBox);
     decimalsRow->addStretch();
     grid->addLayout(decimalsRow, 4, 0, 1, 2);
-    auto* inverse = Button(QStringLiteral("单点反算"));
+    auto* inverse = project::NamedButton(QStringLiteral("单点反算"));
     inverse->setDefault(true);
     grid->addWidget(inverse, 5, 0, 1, 2);
 
     m_lines = new QComboBox;
     m_lines->setObjectName(QStringLiteral("Combo1"));
     m_lines->setMinimumContentsLength(30);
-    m_position = NamedLabel(QStringLiteral("Label5"));
-    auto* open = Button(QStringLiteral("打开"));
-    auto* runBatch = Button(QStringLiteral("批量反算"));
-    m_plotPoints = Button(QStringLiteral("展点"));
+    m_position = project::NamedLabel(QStringLiteral("Label5"));
+    auto* open = project::NamedButton(QStringLiteral("打开"));
+    auto* runBatch = project::NamedButton(QStringLiteral("批量反算"));
+    m_plotPoints = project::NamedButton(QStringLiteral("展点"));
     m_plotPoints->setEnabled(false);
     auto* batch = new QGroupBox(QStringLiteral("批量反算"));
     auto* batchLayout = new QVBoxLayout(batch);
@@ -108,16 +89,16 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setTextVisible(false);
     m_progress->setValue(0);
-    m_percent = NamedLabel(QStringLiteral("Label6"));
-    m_count = NamedLabel(QStringLiteral("Label7"));
-    m_current = NamedLabel(QStringLiteral("Label8"));
+    m_percent = project::NamedLabel(QStringLiteral("Label6"));
+    m_count = project::NamedLabel(QStringLiteral("Label7"));
+    m_current = project::NamedLabel(QStringLiteral("Label8"));
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_percent);
     progressRow->addWidget(m_count);
 
-    auto* view = Button(QStringLiteral("查看"));
-    auto* quit = Button(QStringLiteral("退出"));
+    auto* view = project::NamedButton(QStringLiteral("查看"));
+    auto* quit = project::NamedButton(QStringLiteral("退出"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_current, 1);
     bottom->addWidget(view);
@@ -170,7 +151,7 @@ void InverseScreen::InverseTyped()
     }
     if (!CheckDecimals())
         return;
-    const InverseTexts texts = InverseSingle(m_context.mxk, project::BoxValue(m_x), project::BoxValue(m_y), m_decimals,
+    const InverseTexts texts = InverseSingle(m_context.mxk, m_x->value(), m_y->value(), m_decimals,
                                              m_context.workspace.StationPrefix().toStdString());
     m_station->setText(Text(texts.station));
     m_offset->setText(Text(texts.offset));

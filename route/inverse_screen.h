@@ -4,6 +4,8 @@
 
 #include "route/inverse.h"
 
+#include "ui/number_box.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -41,11 +43,11 @@ private:
     int m_decimals = 3;
     std::vector<MeasuredPoint> m_points;
 
-    QLineEdit* m_x = nullptr; // UU
-    QLineEdit* m_y = nullptr; // VV
+    ui::NumberBox* m_x = nullptr; // UU
+    ui::NumberBox* m_y = nullptr; // VV
     QLineEdit* m_station = nullptr; // KK
     QLineEdit* m_offset = nullptr; // DD
-    QLineEdit* m_decimalsBox = nullptr; // Text1
+    ui::NumberBox* m_decimalsBox = nullptr; // Text1
     QComboBox* m_lines = nullptr; // Combo1
     QLabel* m_position = nullptr; // Label5
     QProgressBar* m_progress = nullptr; // ProgressBar1

@@ -2,7 +2,7 @@
 
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "project/number_box.h"
+#include "project/screen_widgets.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 
@@ -25,28 +25,6 @@ const QString kHint = QStringLiteral("提示");
 const QString kErrorTitle = QStringLiteral("错误提示");
 constexpr int kPercentIntegerDigits[] = {2, 1, 1}; // by mode: "00.0", "0.00", "0.000"
 
-QLineEdit* ResultBox(const QString& name)
-{
-    auto* box = new QLineEdit;
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    return box;
-}
-
-QPushButton* Button(const QString& name, const QString& caption = {})
-{
-    auto* button = new QPushButton(caption.isEmpty() ? name : caption);
-    button->setObjectName(name);
-    return button;
-}
-
-QLabel* NamedLabel(const QString& name)
-{
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    return label;
-}
-
 void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* box)
 {
     grid->addWidget(new QLabel(caption), row, 0);
@@ -67,20 +45,19 @@ QString Text(const std::string& text)
 
 ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
-    using project::NewNumberBox;
-    using project::NumberKeys;
+    using project::NamedNumberBox;
     setObjectName(QStringLiteral("三维"));
     setWindowTitle(QStringLiteral("Quorvane--三维计算"));
 
     // Single station.
-    m_station = NewNumberBox(QStringLiteral("PPP"), NumberKeys::Signed);
-    m_offset = NewNumberBox(QStringLiteral("DDD"), NumberKeys::Signed, QStringLiteral("0"));
-    m_skew = NewNumberBox(QStringLiteral("ZJJ"), NumberKeys::Signed, QStringLiteral("90"));
-    m_stepSize = NewNumberBox(QStringLiteral("PP"), NumberKeys::Signed, QStringLiteral("10"));
-    m_x = ResultBox(QStringLiteral("XX"));
-    m_y = ResultBox(QStringLiteral("YY"));
-    m_z = ResultBox(QStringLiteral("ZZ"));
-    m_azimuth = ResultBox(QStringLiteral("MM"));
+    m_station = NamedNumberBox(QStringLiteral("PPP"), ui::NumberBox::Sign::Signed);
+    m_offset = NamedNumberBox(QStringLiteral("DDD"), ui::NumberBox::Sign::Signed, QStringLiteral("0"));
+    m_skew = NamedNumberBox(QStringLiteral("ZJJ"), ui::NumberBox::Sign::Signed, QStringLiteral("90"));
+    m_stepSize = NamedNumberBox(QStringLiteral("PP"), ui::NumberBox::Sign::Signed, QStringLiteral("10"));
+    m_x = project::ResultBox(QStringLiteral("XX"));
+    m_y = project::ResultBox(QStringLiteral("YY"));
+    m_z = project::ResultBox(QStringLiteral("ZZ"));
+    m_azimuth = project::ResultBox(QStringLiteral("MM"));
     auto* single = new QGroupBox(QStringLiteral("单点计算"));
     auto* singleGrid = new QGridLayout(single);
     AddRow(singleGrid, 0, QStringLiteral("所求桩号"), m_station);
@@ -91,10 +68,10 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     AddRow(singleGrid, 5, QStringLiteral("Y  坐  标"), m_y);
     AddRow(singleGrid, 6, QStringLiteral("Z  高  程"), m_z);
     AddRow(singleGrid, 7, QStringLiteral("切线方位角"), m_azimuth);
-    auto* calculate = Button(QStringLiteral("单点计算"));
+    auto* calculate = project::NamedButton(QStringLiteral("单点计算"));
     calculate->setDefault(true);
-    auto* previous = Button(QStringLiteral("上一桩号"));
-    auto* next = Button(QStringLiteral("下一桩号"));
+    auto* previous = project::NamedButton(QStringLiteral("上一桩号"));
+    auto* next = project::NamedButton(QStringLiteral("下一桩号"));
     auto* singleButtons = new QHBoxLayout;
     singleButtons->addWidget(previous);
     singleButtons->addWidget(calculate);
@@ -114,13 +91,13 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     modes->addWidget(m_threeD);
 
     // Range.
-    m_first = NewNumberBox(QStringLiteral("Text1"), NumberKeys::Signed);
-    m_last = NewNumberBox(QStringLiteral("Text2"), NumberKeys::Signed);
-    m_batchOffset = NewNumberBox(QStringLiteral("Text3"), NumberKeys::Signed, QStringLiteral("0"));
-    m_batchStep = NewNumberBox(QStringLiteral("Text4"), NumberKeys::Signed, QStringLiteral("10"));
+    m_first = NamedNumberBox(QStringLiteral("Text1"), ui::NumberBox::Sign::Signed);
+    m_last = NamedNumberBox(QStringLiteral("Text2"), ui::NumberBox::Sign::Signed);
+    m_batchOffset = NamedNumberBox(QStringLiteral("Text3"), ui::NumberBox::Sign::Signed, QStringLiteral("0"));
+    m_batchStep = NamedNumberBox(QStringLiteral("Text4"), ui::NumberBox::Sign::Signed, QStringLiteral("10"));
     m_labelStations = new QCheckBox(QStringLiteral("标注桩号"));
     m_labelStations->setObjectName(QStringLiteral("Check1"));
-    m_rangeLabel = NamedLabel(QStringLiteral("Label13"));
+    m_rangeLabel = project::NamedLabel(QStringLiteral("Label13"));
     auto* batch = new QGroupBox(QStringLiteral("批量计算"));
     auto* batchGrid = new QGridLayout(batch);
     batchGrid->addWidget(m_rangeLabel, 0, 0, 1, 2);
@@ -129,8 +106,8 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     AddRow(batchGrid, 3, QStringLiteral("边    距"), m_batchOffset);
     AddRow(batchGrid, 4, QStringLiteral("桩号间距"), m_batchStep);
     batchGrid->addWidget(m_labelStations, 5, 0, 1, 2);
-    auto* runBatch = Button(QStringLiteral("批量计算"));
-    m_batchDrawing = Button(QStringLiteral("批量成图"));
+    auto* runBatch = project::NamedButton(QStringLiteral("批量计算"));
+    m_batchDrawing = project::NamedButton(QStringLiteral("批量成图"));
     m_batchDrawing->setEnabled(false);
     auto* batchButtons = new QHBoxLayout;
     batchButtons->addWidget(runBatch);
@@ -142,12 +119,12 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setTextVisible(false);
     m_progress->setValue(0);
-    m_percent = NamedLabel(QStringLiteral("Label15"));
-    m_count = NamedLabel(QStringLiteral("Label16"));
-    m_span = NamedLabel(QStringLiteral("Label17"));
-    m_started = NamedLabel(QStringLiteral("Label18"));
-    m_ended = NamedLabel(QStringLiteral("Label19"));
-    m_elapsed = NamedLabel(QStringLiteral("Label20"));
+    m_percent = project::NamedLabel(QStringLiteral("Label15"));
+    m_count = project::NamedLabel(QStringLiteral("Label16"));
+    m_span = project::NamedLabel(QStringLiteral("Label17"));
+    m_started = project::NamedLabel(QStringLiteral("Label18"));
+    m_ended = project::NamedLabel(QStringLiteral("Label19"));
+    m_elapsed = project::NamedLabel(QStringLiteral("Label20"));
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_percent);
@@ -158,8 +135,8 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     timing->addWidget(m_started, 1, 0);
     timing->addWidget(m_ended, 1, 1);
 
-    auto* viewFiles = Button(QStringLiteral("查看文件"));
-    auto* quit = Button(QStringLiteral("退出"));
+    auto* viewFiles = project::NamedButton(QStringLiteral("查看文件"));
+    auto* quit = project::NamedButton(QStringLiteral("退出"));
     auto* bottomButtons = new QHBoxLayout;
     bottomButtons->addStretch();
     bottomButtons->addWidget(viewFiles);
@@ -175,7 +152,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     layout->addLayout(timing);
     layout->addLayout(bottomButtons);
 
-    connect(calculate, &QPushButton::clicked, this, [this] { CalculateSingleAt(project::BoxValue(m_station)); });
+    connect(calculate, &QPushButton::clicked, this, [this] { CalculateSingleAt(m_station->value()); });
     connect(previous, &QPushButton::clicked, this, [this] { Step(false); });
     connect(next, &QPushButton::clicked, this, [this] { Step(true); });
     for (auto* option : {m_coordinates, m_elevation, m_threeD})
@@ -226,8 +203,8 @@ void ThreeDScreen::SwitchMode()
 
 void ThreeDScreen::CalculateSingleAt(double station)
 {
-    const SingleResult result = CalculateSingle(m_context.mxk, Mode(), station, project::BoxValue(m_offset),
-                                                project::BoxValue(m_skew));
+    const SingleResult result = CalculateSingle(m_context.mxk, Mode(), station, m_offset->value(),
+                                                m_skew->value());
     if (result.x)
         m_x->setText(Text(*result.x));
     if (result.y)
@@ -240,7 +217,7 @@ void ThreeDScreen::CalculateSingleAt(double station)
 
 void ThreeDScreen::Step(bool forward)
 {
-    const double station = StepStation(project::BoxValue(m_station), project::BoxValue(m_stepSize), forward, m_range);
+    const double station = StepStation(m_station->value(), m_stepSize->value(), forward, m_range);
     m_station->setText(Text(engine::GeneralNumberText(station)));
     CalculateSingleAt(station);
 }
@@ -249,10 +226,10 @@ void ThreeDScreen::RunBatchCalculation()
 {
     auto& services = m_context.services;
     BatchRequest request;
-    request.first = project::BoxValue(m_first);
-    request.last = project::BoxValue(m_last);
-    request.offset = project::BoxValue(m_batchOffset);
-    request.step = project::BoxValue(m_batchStep);
+    request.first = m_first->value();
+    request.last = m_last->value();
+    request.offset = m_batchOffset->value();
+    request.step = m_batchStep->value();
     request.mode = Mode();
     request.prefix = m_context.workspace.StationPrefix().toStdString();
     request.resultFolder = ui::ToFsPath(m_context.workspace.ResultFolder());

@@ -4,6 +4,8 @@
 
 #include "route/three_d.h"
 
+#include "ui/number_box.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -39,18 +41,18 @@ private:
     project::AppContext& m_context;
     CommonRange m_range;
 
-    QLineEdit* m_station = nullptr; // PPP
-    QLineEdit* m_offset = nullptr; // DDD
-    QLineEdit* m_skew = nullptr; // ZJJ
-    QLineEdit* m_stepSize = nullptr; // PP
+    ui::NumberBox* m_station = nullptr; // PPP
+    ui::NumberBox* m_offset = nullptr; // DDD
+    ui::NumberBox* m_skew = nullptr; // ZJJ
+    ui::NumberBox* m_stepSize = nullptr; // PP
     QLineEdit* m_x = nullptr; // XX
     QLineEdit* m_y = nullptr; // YY
     QLineEdit* m_z = nullptr; // ZZ
     QLineEdit* m_azimuth = nullptr; // MM
-    QLineEdit* m_first = nullptr; // Text1
-    QLineEdit* m_last = nullptr; // Text2
-    QLineEdit* m_batchOffset = nullptr; // Text3
-    QLineEdit* m_batchStep = nullptr; // Text4
+    ui::NumberBox* m_first = nullptr; // Text1
+    ui::NumberBox* m_last = nullptr; // Text2
+    ui::NumberBox* m_batchOffset = nullptr; // Text3
+    ui::NumberBox* m_batchStep = nullptr; // Text4
     QRadioButton* m_coordinates = nullptr; // Option1
     QRadioButton* m_elevation = nullptr; // Option2
     QRadioButton* m_threeD = nullptr; // Option3

@@ -1,0 +1,38 @@
+#include "project/screen_widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qv::project {
+
+ui::NumberBox* NamedNumberBox(const QString& objectName, ui::NumberBox::Sign sign, const QString& text)
+{
+    auto* box = new ui::NumberBox(sign, text);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QLineEdit* ResultBox(const QString& objectName)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    return box;
+}
+
+QPushButton* NamedButton(const QString& objectName, const QString& caption)
+{
+    auto* button = new QPushButton(caption.isEmpty() ? objectName : caption);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QLabel* NamedLabel(const QString& objectName)
+{
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
+    return label;
+}
+
+} // namespace qv::project
