@@ -84,12 +84,6 @@ std::string IntegerDigits(double wholeValue)
     return text;
 }
 
-double RoundHalfEven(double v, int places)
-{
-    const double scale = kPowersOfTen[static_cast<std::size_t>(places)];
-    return std::nearbyint(v * scale) / scale;
-}
-
 // RoundText for places known to be 0..6.
 std::string RoundedText(double v, int places)
 {
@@ -112,6 +106,12 @@ double DmsMinutes(double fraction) { return Int(100 * fraction + kMinuteToleranc
 } // namespace
 
 double Int(double v) { return std::floor(v); }
+
+double RoundHalfEven(double v, int places)
+{
+    const double scale = kPowersOfTen[static_cast<std::size_t>(places)];
+    return std::nearbyint(v * scale) / scale;
+}
 
 double NumericValue(std::string_view text) { return files::LeadingNumber(text); }
 
@@ -298,6 +298,15 @@ BearingResult DistanceAzimuth(double x1, double y1, double x2, double y2)
     const double dy = y2 - y1;
     BearingResult result;
     result.distance = std::sqrt(dx * dx + dy * dy);
+    result.azimuthRad = AzimuthOfDifference(dx, dy);
+    result.azimuthDeg = SnapWholeDegree(result.azimuthRad * 180 / kPi);
+    result.azimuthDms = DegreesToDms(result.azimuthDeg);
+    result.azimuthText = DegreesToAngleText(result.azimuthDeg);
+    return result;
+}
+
+double AzimuthOfDifference(double dx, double dy)
+{
     double a = 0;
     if (dx == 0 && dy > 0)
         a = kHalfPi;
@@ -318,11 +327,7 @@ BearingResult DistanceAzimuth(double x1, double y1, double x2, double y2)
         else if (dy < 0 && dx > 0)
             a = kTwoPi - a;
     }
-    result.azimuthRad = a;
-    result.azimuthDeg = SnapWholeDegree(a * 180 / kPi);
-    result.azimuthDms = DegreesToDms(result.azimuthDeg);
-    result.azimuthText = DegreesToAngleText(result.azimuthDeg);
-    return result;
+    return a;
 }
 
 double PolarCoordinate(double x, double y, double distance, double angleRad, int selector, MessageSink& sink)

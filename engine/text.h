@@ -60,6 +60,8 @@ std::string StationTextFixed(double stationM, std::string_view prefix);
 /// exactly that many decimals: RoundText(2.5, 0) = "2", RoundText(7, 3) = "7.000". Places outside
 /// 0..6 show a message and give nullopt.
 std::optional<std::string> RoundText(double v, int places, MessageSink& sink);
+/// The number RoundText writes: v rounded half-even to `places` (0..6) decimals.
+double RoundHalfEven(double v, int places);
 
 /// The result of ConvertAngle: a number (modes 1, 2, 4) or a text (modes 0, 3, 5, 6).
 using AngleValue = std::variant<double, std::string>;
@@ -94,6 +96,9 @@ struct BearingResult {
     std::string azimuthText; ///< DDD°MM′SS.SS″
 };
 BearingResult DistanceAzimuth(double x1, double y1, double x2, double y2);
+/// The azimuth (radians, before the snap) of the difference dX = X2 − X1, dY = Y2 − Y1 by the
+/// quadrant rule of DistanceAzimuth, for callers that need only the number.
+double AzimuthOfDifference(double dx, double dy);
 
 // ---- Numeric helpers ---------------------------------------------------------------------------
 
