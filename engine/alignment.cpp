@@ -51,17 +51,18 @@ ElementGeometry ComputeElementPoint(double station, double offset, double skewRa
     } else {
         // Composite Simpson's rule over [0, h] with 2n equal parts.
         const long n = SpiralPanels(h);
+        // Each sum runs over its nodes in ascending order; the sine and cosine of one node come from
+        // one sincos evaluation.
         double oddCos = 0, oddSin = 0, evenCos = 0, evenSin = 0;
-        for (long i = 1; i <= 2 * n - 1; ++i) {
-            const double l = i * h / n / 2;
-            const double t = theta(l);
-            if (i % 2 == 1) {
-                oddCos += std::cos(t);
-                oddSin += std::sin(t);
-            } else {
-                evenCos += std::cos(t);
-                evenSin += std::sin(t);
-            }
+        for (long i = 1; i <= 2 * n - 1; i += 2) {
+            const double t = theta(i * h / n / 2);
+            oddCos += std::cos(t);
+            oddSin += std::sin(t);
+        }
+        for (long i = 2; i <= 2 * n - 2; i += 2) {
+            const double t = theta(i * h / n / 2);
+            evenCos += std::cos(t);
+            evenSin += std::sin(t);
         }
         x = e.startX + h / n / 6 * (std::cos(a) + 4 * oddCos + 2 * evenCos + std::cos(thetaH));
         y = e.startY + h / n / 6 * (std::sin(a) + 4 * oddSin + 2 * evenSin + std::sin(thetaH));

@@ -20,7 +20,14 @@ constexpr double kInverseCheckTolerance = 0.01;
 // a curve of radius R; this many are only needed within R/5000 of that centre, far off the route.
 constexpr long kInverseMaxPasses = 100000;
 
+// A station in a gap of the element table is computed on an all-zero element: a straight from the
+// origin heading north.
+constexpr ElementRecord kGapElement {};
+
 std::string Round(double v, int places, MessageSink& messages) { return RoundText(v, places, messages).value_or(""); }
+
+// The snapped azimuth in radians, as the point records hold it.
+double AzimuthRadians(double degrees) { return degrees * kPi / 180; }
 
 } // namespace
 
@@ -52,7 +59,7 @@ void Mxk::ElementPoint(double station, double offset, double skew, const Element
     const ElementGeometry g
         = ComputeElementPoint(station, offset, DmsToRadians(skew), element, DmsToRadians(element.startAzimuth));
     m_centrePoint = { g.centreX, g.centreY };
-    m_pointResult = { g.x, g.y, g.degrees * kPi / 180, g.degrees, DegreesToDms(g.degrees), DegreesToAngleText(g.degrees) };
+    m_pointResult = { g.x, g.y, AzimuthRadians(g.degrees), g.degrees, DegreesToDms(g.degrees), DegreesToAngleText(g.degrees) };
 }
 
 void Mxk::PointAtStation(double station, double offset, double skew)
@@ -73,9 +80,6 @@ void Mxk::PointAtStation(double station, double offset, double skew)
         m_alignmentStatus = kAlignmentOutOfRange;
         return;
     }
-    // A station in a gap of the table is computed on an all-zero element: a straight from the origin
-    // heading north.
-    static constexpr ElementRecord kGapElement {};
     const ElementRecord* element = FindElement(elements, station);
     ElementPoint(station, offset, skew, element != nullptr ? *element : kGapElement);
     m_pointText = { Round(m_pointResult.x, 4, m_messages), Round(m_pointResult.y, 4, m_messages),
@@ -154,22 +158,45 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
 
 void Mxk::InverseStation(double x, double y)
 {
+    // The passes publish nothing that outlasts the call but the last pass's bearing, so each pass
+    // computes only the numbers the walk uses: the centre point as its four-decimal texts read back,
+    // and the tangent azimuth as its 15-digit text reads back. The element table is read once for
+    // the whole walk.
+    const std::span<const ElementRecord> elements = m_tables.Elements();
+    const double skewRad = DmsToRadians(kSquareSkew);
     double s = m_alignmentRange.first;
     double across = 0;
+    double centreX = 0;
+    double centreY = 0;
     // Brent's cycle detection: the walk's only state is s, so a station met again means the walk
     // would repeat forever without settling.
     double lapStart = s;
     long lapLength = 0;
     long lapLimit = 1;
     for (long pass = 1;; ++pass) {
-        PointAtStation(s, 0, kSquareSkew);
-        DistanceAzimuth(NumericValue(m_pointText.x), NumericValue(m_pointText.y), x, y);
-        const double distance = m_bearingResult.distance;
-        const double bearing = m_bearingResult.azimuthRad;
-        // The tangent azimuth as its 15-digit text gives it.
-        const double tangent = NumericValue(GeneralNumberText(m_pointResult.azimuthRad));
-        const double along = distance * std::cos(bearing - tangent);
-        across = distance * std::sin(bearing - tangent);
+        double tangent = 0;
+        if (!elements.empty() && elements.front().startStation <= s && s <= elements.back().endStation) {
+            m_alignmentRange = { elements.front().startStation, elements.back().endStation };
+            m_alignmentStatus = 0;
+            const ElementRecord* element = FindElement(elements, s);
+            const ElementRecord& e = element != nullptr ? *element : kGapElement;
+            const ElementGeometry g = ComputeElementPoint(s, 0, skewRad, e, DmsToRadians(e.startAzimuth));
+            centreX = RoundHalfEven(g.x, 4);
+            centreY = RoundHalfEven(g.y, 4);
+            tangent = AzimuthRadians(g.degrees);
+        } else {
+            PointAtStation(s, 0, kSquareSkew);
+            centreX = NumericValue(m_pointText.x);
+            centreY = NumericValue(m_pointText.y);
+            tangent = m_pointResult.azimuthRad;
+        }
+        const double dx = x - centreX;
+        const double dy = y - centreY;
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        const double bearing = AzimuthOfDifference(dx, dy);
+        const double t = NumericValue(GeneralNumberText(tangent));
+        const double along = distance * std::cos(bearing - t);
+        across = distance * std::sin(bearing - t);
         s += along;
         if (s < m_alignmentRange.first) {
             s = m_alignmentRange.first;
@@ -187,6 +214,7 @@ void Mxk::InverseStation(double x, double y)
             lapLength = 0;
         }
     }
+    DistanceAzimuth(centreX, centreY, x, y);
 
     PointAtStation(s, across, kSquareSkew);
     // The point computed back must be the measured one: X and Y compared with their signs, so that

@@ -104,30 +104,34 @@ template class CachedTable<BreakRecord>;
 void ParameterTables::SetFolder(std::filesystem::path folder)
 {
     m_folder = std::move(folder);
+    const std::string_view names[] = { kElementFileName,   kProfileFileName,    kLeftWidthFileName, kRightWidthFileName,
+                                       kLeftSlopeFileName, kRightSlopeFileName, kBreakFileName };
+    for (std::size_t i = 0; i < m_paths.size(); ++i)
+        m_paths[i] = m_folder.empty() ? std::filesystem::path() : m_folder / names[i];
 }
 
 template <typename T>
-std::span<const T> ParameterTables::Read(CachedTable<T>& table, std::string_view fileName)
+std::span<const T> ParameterTables::Read(CachedTable<T>& table, const std::filesystem::path& path)
 {
-    if (m_folder.empty()) {
+    if (path.empty()) {
         table.Clear();
         return {};
     }
-    return table.Get(m_folder / fileName);
+    return table.Get(path);
 }
 
-std::span<const ElementRecord> ParameterTables::Elements() { return Read(m_elements, kElementFileName); }
-std::span<const ProfilePoint> ParameterTables::Profile() { return Read(m_profile, kProfileFileName); }
-std::span<const BreakRecord> ParameterTables::Breaks() { return Read(m_breaks, kBreakFileName); }
+std::span<const ElementRecord> ParameterTables::Elements() { return Read(m_elements, m_paths[0]); }
+std::span<const ProfilePoint> ParameterTables::Profile() { return Read(m_profile, m_paths[1]); }
+std::span<const BreakRecord> ParameterTables::Breaks() { return Read(m_breaks, m_paths[6]); }
 
 std::span<const SectionRecord> ParameterTables::Widths(RoadSide side)
 {
-    return side == RoadSide::Left ? Read(m_widths[0], kLeftWidthFileName) : Read(m_widths[1], kRightWidthFileName);
+    return side == RoadSide::Left ? Read(m_widths[0], m_paths[2]) : Read(m_widths[1], m_paths[3]);
 }
 
 std::span<const SectionRecord> ParameterTables::Slopes(RoadSide side)
 {
-    return side == RoadSide::Left ? Read(m_slopes[0], kLeftSlopeFileName) : Read(m_slopes[1], kRightSlopeFileName);
+    return side == RoadSide::Left ? Read(m_slopes[0], m_paths[4]) : Read(m_slopes[1], m_paths[5]);
 }
 
 } // namespace qv::engine

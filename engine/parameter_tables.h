@@ -73,9 +73,11 @@ public:
 
 private:
     template <typename T>
-    std::span<const T> Read(CachedTable<T>& table, std::string_view fileName);
+    std::span<const T> Read(CachedTable<T>& table, const std::filesystem::path& path);
 
     std::filesystem::path m_folder;
+    // The files' paths in m_folder, in the order of the file names above.
+    std::array<std::filesystem::path, 7> m_paths;
     CachedTable<ElementRecord> m_elements;
     CachedTable<ProfilePoint> m_profile;
     std::array<CachedTable<SectionRecord>, 2> m_widths;

@@ -1,6 +1,7 @@
 // The engine on project folders: what each operation publishes, what it leaves alone when it stops
 // early, and how it reads the parameter files (missing, hand-written, edited between calls).
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -353,6 +354,72 @@ TEST_F(MxkTest, InverseFindsPointsOfCurvedRoutesInEveryQuadrant)
             EXPECT_NEAR(NumericValue(mxk.inverseResult().offset), offset, 0.0015) << c.name;
         }
     }
+}
+
+// The inverse walk exactly as its steps read, through the public operations only.
+struct LiteralWalk {
+    std::string station;
+    std::string offset;
+    PointResult point;
+    BearingResult bearing;
+    bool settled = false; ///< the walk ended by a short step or at an end, not by the pass limit
+};
+
+LiteralWalk WalkLiterally(Mxk& m, double x, double y)
+{
+    NullMessageSink sink;
+    double s = m.alignmentRange().first;
+    double across = 0;
+    bool settled = false;
+    for (int pass = 0; pass < 3000 && !settled; ++pass) {
+        m.PointAtStation(s, 0, 90);
+        m.DistanceAzimuth(NumericValue(m.pointText().x), NumericValue(m.pointText().y), x, y);
+        const double d = m.bearingResult().distance;
+        const double a = m.bearingResult().azimuthRad;
+        const double t = NumericValue(GeneralNumberText(m.pointResult().azimuthRad));
+        const double along = d * std::cos(a - t);
+        across = d * std::sin(a - t);
+        s += along;
+        settled = s < m.alignmentRange().first || s > m.alignmentRange().last || !(std::abs(along) > 0.0001);
+        s = std::clamp(s, m.alignmentRange().first, m.alignmentRange().last);
+    }
+    const BearingResult bearing = m.bearingResult();
+    m.PointAtStation(s, across, 90);
+    return { *RoundText(s, 3, sink), *RoundText(across, 3, sink), m.pointResult(), bearing, settled };
+}
+
+TEST_F(MxkTest, InverseWalkFollowsItsStepsExactly)
+{
+    project.Write(kElements, CurvedRoute(-3456789.123, -456789.456));
+    Mxk literal(messages);
+    literal.SetParameterFolder(project.path());
+    int settled = 0;
+    for (double station = -20; station <= 780; station += 13.7) {
+        for (double offset : { -250.0, -35.5, -0.004, 0.0, 7.25, 60.0, 390.0 }) {
+            mxk.PointAtStation(std::clamp(station, 0.0, 740.0), offset, 90);
+            const double x = mxk.pointResult().x + (station < 0 ? 20 : station > 740 ? -20 : 0);
+            const double y = mxk.pointResult().y;
+            mxk.PointAtStation(0, 0, 0);
+            literal.PointAtStation(0, 0, 0);
+            mxk.InverseStation(x, y);
+            const LiteralWalk expected = WalkLiterally(literal, x, y);
+            const std::string where = std::to_string(station) + " " + std::to_string(offset);
+            // Walks that never settle (here: cycling points far outside the arc) may end otherwise.
+            if (!expected.settled)
+                continue;
+            ++settled;
+            EXPECT_EQ(mxk.pointResult().x, expected.point.x) << where;
+            EXPECT_EQ(mxk.pointResult().y, expected.point.y) << where;
+            EXPECT_EQ(mxk.pointResult().azimuthText, expected.point.azimuthText) << where;
+            EXPECT_EQ(mxk.bearingResult().distance, expected.bearing.distance) << where;
+            EXPECT_EQ(mxk.bearingResult().azimuthText, expected.bearing.azimuthText) << where;
+            if (mxk.inverseResult().placed) {
+                EXPECT_EQ(mxk.inverseResult().station, expected.station) << where;
+                EXPECT_EQ(mxk.inverseResult().offset, expected.offset) << where;
+            }
+        }
+    }
+    EXPECT_GT(settled, 300);
 }
 
 TEST_F(MxkTest, InverseWithoutElementsIsNotPlaced)

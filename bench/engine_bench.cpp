@@ -1,0 +1,171 @@
+// Speed of the alignment engine on a generated 10 km route of straights, arcs and spirals
+// (elements of 50 to 600 m) in a project folder on disk:
+//   (a) PointAtStation at random stations and offsets, reading the project's files at every call;
+//   (b) the same stations through ElementPoint on elements already in memory (the compute floor);
+//   (c) ElevationAt at random stations;
+//   (d) InverseStation of points near the route.
+// Prints calls per second for each and the ratio of the time per call of (a) to (b).
+//
+// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcd)]
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/message_sink.h"
+#include "engine/mxk.h"
+#include "files/text_file.h"
+
+namespace {
+
+using qv::engine::ElementRecord;
+using qv::engine::Mxk;
+
+constexpr double kRouteLength = 10000;
+
+struct Route {
+    std::vector<ElementRecord> elements;
+    std::vector<std::string> elementLines;
+    std::vector<std::string> profileLines;
+};
+
+std::string Num(double v) { return qv::engine::GeneralNumberText(v); }
+
+// Straight, spiral into an arc, the arc, spiral out of it, again and again, each element joined to
+// the end of the previous one, until the route is 10 km long.
+Route MakeRoute(std::mt19937& rng)
+{
+    Mxk mxk(*new qv::engine::NullMessageSink);
+    std::uniform_real_distribution<double> length(50, 600);
+    std::uniform_real_distribution<double> radius(250, 2500);
+    std::bernoulli_distribution left(0.5);
+    Route route;
+    double station = 0, x = 3456789.123, y = 456789.456, azimuth = 37.2512;
+    double r = 0;
+    for (int i = 0; station < kRouteLength; ++i) {
+        double r0 = 0, r1 = 0;
+        switch (i % 4) {
+        case 0: break; // straight
+        case 1: r = radius(rng) * (left(rng) ? -1 : 1); r1 = r; break; // spiral in
+        case 2: r0 = r1 = r; break; // arc
+        case 3: r0 = r; break; // spiral out
+        }
+        const double end = std::min(kRouteLength, std::round((station + length(rng)) * 1000) / 1000);
+        const ElementRecord e { station, end, x, y, azimuth, r0, r1 };
+        route.elements.push_back(e);
+        route.elementLines.push_back(Num(e.startStation) + "," + Num(e.endStation) + "," + Num(e.startX) + ","
+                                     + Num(e.startY) + "," + Num(e.startAzimuth) + "," + Num(r0) + "," + Num(r1));
+        mxk.ElementPoint(end, 0, 90, e);
+        x = mxk.centrePoint().x;
+        y = mxk.centrePoint().y;
+        azimuth = mxk.pointResult().azimuthDms;
+        station = end;
+    }
+    // Grade-change points every 400 to 900 m with vertical curves.
+    std::uniform_real_distribution<double> spacing(400, 900), grade(-0.03, 0.03), vertical(3000, 15000);
+    double s = 0, h = 250;
+    route.profileLines.push_back("0,250,0");
+    while (s < kRouteLength) {
+        const double next = std::min(kRouteLength, s + spacing(rng));
+        h += (next - s) * grade(rng);
+        s = next;
+        route.profileLines.push_back(Num(s) + "," + Num(std::round(h * 1000) / 1000) + ","
+                                     + (s < kRouteLength ? Num(std::round(vertical(rng))) : "0"));
+    }
+    return route;
+}
+
+// Calls per second of one run of `body` over `calls` calls.
+template <typename F>
+double CallsPerSecond(std::size_t calls, F&& body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < calls; ++i)
+        body(i);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return calls / took.count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::size_t calls = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    const std::string parts = argc > 2 ? argv[2] : "abcd";
+    const auto runs = [&](char part) { return parts.find(part) != std::string::npos; };
+    std::mt19937 rng(20261213);
+    const Route route = MakeRoute(rng);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return 1;
+    const std::filesystem::path root = pattern;
+    const std::filesystem::path folder = root / "测试项目" / "参数文件";
+    std::filesystem::create_directories(folder);
+    if (!qv::files::RewriteLines(folder / "平曲线参数.txt", route.elementLines).ok()
+        || !qv::files::RewriteLines(folder / "竖曲线参数.txt", route.profileLines).ok())
+        return 1;
+    // Files written this instant are read afresh at every call until their timestamps have settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+
+    qv::engine::RecordingMessageSink messages;
+    Mxk mxk(messages);
+    mxk.SetParameterFolder(folder);
+
+    std::uniform_real_distribution<double> station(0, kRouteLength), offset(-30, 30);
+    std::vector<double> stations(calls), offsets(calls);
+    std::vector<const ElementRecord*> elements(calls);
+    for (std::size_t i = 0; i < calls; ++i) {
+        stations[i] = station(rng);
+        offsets[i] = offset(rng);
+        elements[i] = qv::engine::FindElement(route.elements, stations[i]);
+    }
+
+    const std::size_t points = calls / 10;
+    std::vector<std::pair<double, double>> measured(points);
+    for (std::size_t i = 0; i < points; ++i) {
+        mxk.PointAtStation(stations[i], offsets[i], 90);
+        measured[i] = { mxk.pointResult().x, mxk.pointResult().y };
+    }
+
+    // The parts take turns, five rounds, and each keeps its best round: the machine is shared, and
+    // a part should not be judged by a moment when others were busy.
+    double a = 0, b = 0, c = 0, d = 0;
+    std::size_t placed = 0;
+    for (int round = 0; round < 5; ++round) {
+        if (runs('a'))
+            a = std::max(a, CallsPerSecond(calls, [&](std::size_t i) { mxk.PointAtStation(stations[i], offsets[i], 90); }));
+        if (runs('b'))
+            b = std::max(b, CallsPerSecond(calls, [&](std::size_t i) {
+                                mxk.ElementPoint(stations[i], offsets[i], 90, *elements[i]);
+                            }));
+        if (runs('c'))
+            c = std::max(c, CallsPerSecond(calls, [&](std::size_t i) { (void)mxk.ElevationAt(stations[i]); }));
+        if (runs('d')) {
+            mxk.PointAtStation(0, 0, 0);
+            placed = 0;
+            d = std::max(d, CallsPerSecond(points, [&](std::size_t i) {
+                             mxk.InverseStation(measured[i].first, measured[i].second);
+                             placed += mxk.inverseResult().placed;
+                         }));
+        }
+    }
+
+    std::printf("route: %zu elements over %.0f m, %zu profile points\n", route.elements.size(), kRouteLength,
+                route.profileLines.size());
+    std::printf("(a) PointAtStation          %10.0f calls/s\n", a);
+    std::printf("(b) ElementPoint in memory  %10.0f calls/s\n", b);
+    std::printf("    ratio (a)/(b) time per call: %.2f\n", b / a);
+    std::printf("(c) ElevationAt             %10.0f calls/s\n", c);
+    std::printf("(d) InverseStation          %10.0f points/s (%zu of %zu placed)\n", d, placed, points);
+
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return messages.messages.empty() ? 0 : 1;
+}
