@@ -394,4 +394,15 @@ private:
     std::function<void()> m_regenHandler;
 };
 
+/// Axis-aligned box in drawing coordinates.
+struct Extents {
+    Vertex min;
+    Vertex max;
+};
+
+/// The box around everything in the model space: arcs and circles by their whole circle, texts by
+/// their insertion and alignment points, block references through their definitions. Empty for an
+/// empty model space.
+std::optional<Extents> ModelSpaceExtents(const Document& document);
+
 } // namespace qv::drawing

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -273,6 +274,7 @@ public:
     explicit DocumentWriter(const Document& document)
         : m_doc(document)
         , m_next(document.HandleSeed())
+        , m_extents(ModelSpaceExtents(document))
     {
     }
 
@@ -329,6 +331,12 @@ private:
         w.HandleValue(5, m_next);
         Variable("INSBASE");
         w.Point(10, 0, 0, 0);
+        if (m_extents) {
+            Variable("EXTMIN");
+            w.Point(10, m_extents->min.x, m_extents->min.y, m_extents->min.z);
+            Variable("EXTMAX");
+            w.Point(10, m_extents->max.x, m_extents->max.y, m_extents->max.z);
+        }
         Variable("CLAYER");
         w.Text(8, m_doc.ActiveLayer());
         Variable("TEXTSTYLE");
@@ -381,9 +389,21 @@ private:
         w.dxfInt(70, 0);
         w.Point2(10, 0, 0);
         w.Point2(11, 1, 1);
-        w.Point2(12, 0, 0);
-        w.dxfReal(40, 100);
-        w.dxfReal(41, 1.5);
+        // The initial view shows the whole drawing.
+        double centreX = 0;
+        double centreY = 0;
+        double height = kEmptyViewHeight;
+        if (m_extents) {
+            centreX = (m_extents->min.x + m_extents->max.x) / 2;
+            centreY = (m_extents->min.y + m_extents->max.y) / 2;
+            const double width = m_extents->max.x - m_extents->min.x;
+            height = std::max(m_extents->max.y - m_extents->min.y, width / kViewAspect) * kViewMargin;
+            if (!(height > 0))
+                height = kEmptyViewHeight;
+        }
+        w.Point2(12, centreX, centreY);
+        w.dxfReal(40, height);
+        w.dxfReal(41, kViewAspect);
         w.tableEnd();
 
         TableBegin("LTYPE", m_tables.ltype, int(m_ltypes.size()));
@@ -691,8 +711,13 @@ private:
         w.dxfInt(98, 0);
     }
 
+    static constexpr double kEmptyViewHeight = 100; ///< metres
+    static constexpr double kViewAspect = 1.5; ///< width / height of the initial view
+    static constexpr double kViewMargin = 1.05;
+
     const Document& m_doc;
     Handle m_next;
+    std::optional<Extents> m_extents;
     StringWriter w;
     struct {
         Handle vport, ltype, layer, style, view, ucs, appid, dimstyle, blockRecord;
@@ -707,6 +732,17 @@ private:
 };
 
 } // namespace
+
+std::filesystem::path DrawingFilePath(std::filesystem::path path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (extension == ".dwg")
+        path.replace_extension(".dxf");
+    else if (extension != ".dxf")
+        path += ".dxf";
+    return path;
+}
 
 std::string WriteDxf(const Document& document) { return DocumentWriter(document).Write(); }
 

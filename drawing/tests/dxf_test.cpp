@@ -439,3 +439,46 @@ TEST(DxfGolden, SmallDrawing)
 
 } // namespace
 } // namespace qv::drawing
+
+namespace qv::drawing {
+namespace {
+
+TEST(DocumentModel, ExtentsFollowBlockReferences)
+{
+    Document doc;
+    EXPECT_FALSE(ModelSpaceExtents(doc));
+    Block& marker = doc.AddBlock({}, "公里标");
+    marker.AddLine({ 0, 0, 0 }, { 0, 10, 0 });
+    marker.AddCircle({ 0, 10, 0 }, 1);
+    // Turned by −pi/2: the block's +y axis points to +x.
+    doc.ModelSpace().InsertBlock({ 100, 50, 0 }, "公里标", 1, 1, 1, -kPi / 2);
+    doc.ModelSpace().AddPoint({ 90, 40, 0 });
+    const std::optional<Extents> box = ModelSpaceExtents(doc);
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->min.x, 90, 1e-9);
+    EXPECT_NEAR(box->min.y, 40, 1e-9);
+    EXPECT_NEAR(box->max.x, 111, 1e-9);
+    EXPECT_NEAR(box->max.y, 51, 1e-9);
+}
+
+} // namespace
+} // namespace qv::drawing
+
+namespace qv::drawing {
+namespace {
+
+TEST(DrawingFilePath, EndsInDxf)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "/d/P/计算结果/平面图【P】.dwg", "/d/P/计算结果/平面图【P】.dxf" },
+        { "/d/P/计算结果/平面图【P】.DWG", "/d/P/计算结果/平面图【P】.dxf" },
+        { "/d/横断面图.dxf", "/d/横断面图.dxf" },
+        { "/d/横断面图", "/d/横断面图.dxf" },
+        { "/d/K1.5", "/d/K1.5.dxf" },
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(DrawingFilePath(in), std::filesystem::path(out)) << in;
+}
+
+} // namespace
+} // namespace qv::drawing
