@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -733,17 +732,6 @@ private:
 
 } // namespace
 
-std::filesystem::path DrawingFilePath(std::filesystem::path path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (extension == ".dwg")
-        path.replace_extension(".dxf");
-    else if (extension != ".dxf")
-        path += ".dxf";
-    return path;
-}
-
 std::string WriteDxf(const Document& document) { return DocumentWriter(document).Write(); }
 
 void WriteDxfFile(const Document& document, const std::filesystem::path& path)
@@ -779,60 +767,63 @@ namespace qv::drawing {
 
 namespace {
 
-/// One group of a DXF file.
+/// One group of a DXF file; the value points into the file's text.
 struct Group {
     int code = 0;
-    std::string value;
+    std::string_view value;
 };
 
-/// The groups of an ASCII DXF text; values keep their bytes, trailing CR and blanks removed.
-std::vector<Group> Groups(const std::string& content)
-{
-    std::vector<Group> groups;
-    std::istringstream in(content);
-    std::string codeLine;
-    std::string valueLine;
-    const auto trim = [](std::string& s) {
-        while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
-            s.pop_back();
-    };
-    while (std::getline(in, codeLine) && std::getline(in, valueLine)) {
-        trim(codeLine);
-        trim(valueLine);
-        Group g;
-        const char* begin = codeLine.data();
-        while (*begin == ' ')
-            ++begin;
-        if (std::from_chars(begin, codeLine.data() + codeLine.size(), g.code).ec != std::errc())
-            break;
-        g.value = std::move(valueLine);
-        groups.push_back(std::move(g));
+/// Walks the groups of an ASCII DXF text; values keep their bytes, trailing CR and blanks removed.
+class GroupCursor {
+public:
+    explicit GroupCursor(std::string_view content)
+        : m_rest(content)
+    {
     }
-    return groups;
-}
 
-int IntValue(const std::string& text)
+    /// The next group; false at the end or at a code line that is not a number.
+    bool Next(Group& group)
+    {
+        std::string_view codeLine;
+        if (!Line(codeLine) || !Line(group.value))
+            return false;
+        while (!codeLine.empty() && codeLine.front() == ' ')
+            codeLine.remove_prefix(1);
+        const auto [end, ec] = std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), group.code);
+        return ec == std::errc() && end == codeLine.data() + codeLine.size();
+    }
+
+private:
+    bool Line(std::string_view& line)
+    {
+        if (m_rest.empty())
+            return false;
+        const std::size_t end = m_rest.find('\n');
+        line = m_rest.substr(0, end);
+        m_rest.remove_prefix(end == std::string_view::npos ? m_rest.size() : end + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
+        return true;
+    }
+
+    std::string_view m_rest;
+};
+
+template <class T> T NumberValue(std::string_view text)
 {
-    int value = 0;
-    const char* begin = text.data();
-    while (*begin == ' ')
-        ++begin;
-    std::from_chars(begin, text.data() + text.size(), value);
+    T value = 0;
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
 
-double RealValue(const std::string& text)
-{
-    double value = 0;
-    const char* begin = text.data();
-    while (*begin == ' ')
-        ++begin;
-    std::from_chars(begin, text.data() + text.size(), value);
-    return value;
-}
+int IntValue(std::string_view text) { return NumberValue<int>(text); }
+double RealValue(std::string_view text) { return NumberValue<double>(text); }
 
 /// What dxflib does not hand over: the code page, dimension styles and the hatch flags.
 struct RawScan {
+    bool complete = false; ///< the groups run to "0 EOF"
     std::string version;
     std::string codePage;
     std::vector<std::vector<Group>> dimStyles;
@@ -843,21 +834,30 @@ struct RawScan {
     std::vector<HatchFlags> hatches; ///< in file order
 };
 
-RawScan ScanRaw(const std::vector<Group>& groups)
+RawScan ScanRaw(std::string_view content)
 {
     RawScan scan;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const Group& g = groups[i];
-        if (g.code == 9 && i + 1 < groups.size()) {
-            if (g.value == "$ACADVER")
-                scan.version = groups[i + 1].value;
-            else if (g.value == "$DWGCODEPAGE")
-                scan.codePage = groups[i + 1].value;
-        } else if (g.code == 0 && (g.value == "DIMSTYLE" || g.value == "HATCH")) {
+    GroupCursor cursor(content);
+    Group g;
+    bool more = cursor.Next(g);
+    while (more) {
+        if (g.code == 0 && g.value == "EOF") {
+            scan.complete = true;
+            break;
+        }
+        if (g.code == 9 && (g.value == "$ACADVER" || g.value == "$DWGCODEPAGE")) {
+            const bool version = g.value == "$ACADVER";
+            if (!(more = cursor.Next(g)))
+                break;
+            (version ? scan.version : scan.codePage) = std::string(g.value);
+            continue;
+        }
+        if (g.code == 0 && (g.value == "DIMSTYLE" || g.value == "HATCH")) {
+            const bool dimStyle = g.value == "DIMSTYLE";
             std::vector<Group> record;
-            for (std::size_t k = i + 1; k < groups.size() && groups[k].code != 0; ++k)
-                record.push_back(groups[k]);
-            if (g.value == "DIMSTYLE") {
+            while ((more = cursor.Next(g)) && g.code != 0)
+                record.push_back(g);
+            if (dimStyle) {
                 scan.dimStyles.push_back(std::move(record));
             } else {
                 RawScan::HatchFlags flags;
@@ -869,7 +869,9 @@ RawScan ScanRaw(const std::vector<Group>& groups)
                 }
                 scan.hatches.push_back(flags);
             }
+            continue; // g holds the next record's 0 group
         }
+        more = cursor.Next(g);
     }
     return scan;
 }
@@ -1057,11 +1059,16 @@ public:
 private:
     static std::string Name(const std::string& key) { return key.size() && key[0] == '$' ? key.substr(1) : key; }
 
-    std::string Decode(const std::string& bytes) const
+    /// File bytes to UTF-8. Names repeat on every entity, so decoded values are kept.
+    std::string Decode(std::string_view bytes)
     {
-        if (m_gbk && !IsAscii(bytes))
-            return UnescapeControls(DecodeEscapes(files::GbkToUtf8(bytes).utf8));
-        return UnescapeControls(DecodeEscapes(bytes));
+        const auto known = m_decoded.find(bytes);
+        if (known != m_decoded.end())
+            return known->second;
+        std::string text = m_gbk && !IsAscii(bytes) ? files::GbkToUtf8(bytes).utf8 : std::string(bytes);
+        text = UnescapeControls(DecodeEscapes(text));
+        m_decoded.emplace(std::string(bytes), text);
+        return text;
     }
 
     Entity* Add(drawing::Shape shape)
@@ -1123,6 +1130,7 @@ private:
     Document& m_doc;
     const RawScan& m_scan;
     bool m_gbk = true;
+    std::map<std::string, std::string, std::less<>> m_decoded;
     std::string m_currentLayer = "0";
     std::string m_currentTextStyle = "Standard";
     std::string m_currentDimStyle = "Standard";
@@ -1146,10 +1154,9 @@ std::unique_ptr<Document> ReadDxfFile(const std::filesystem::path& path, std::sh
     std::ostringstream buffer;
     buffer << file.rdbuf();
     const std::string content = buffer.str();
-    const std::vector<Group> groups = Groups(content);
-    if (groups.empty() || groups.back().code != 0 || groups.back().value != "EOF")
+    const RawScan scan = ScanRaw(content);
+    if (!scan.complete)
         throw CadError("not a complete DXF file: " + path.string());
-    const RawScan scan = ScanRaw(groups);
 
     // Reading records nothing: the calls that built the file were made before it was saved.
     auto document = std::make_unique<Document>();

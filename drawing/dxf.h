@@ -11,10 +11,6 @@
 
 namespace qv::drawing {
 
-/// The file a drawing of that name is kept in: the same name ending in ".dxf" instead of ".dwg"
-/// (".dxf" added when the name has another ending or none).
-std::filesystem::path DrawingFilePath(std::filesystem::path path);
-
 /// The DXF text of a document. Deterministic: the same document gives the same bytes.
 std::string WriteDxf(const Document& document);
 

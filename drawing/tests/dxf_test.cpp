@@ -463,22 +463,3 @@ TEST(DocumentModel, ExtentsFollowBlockReferences)
 
 } // namespace
 } // namespace qv::drawing
-
-namespace qv::drawing {
-namespace {
-
-TEST(DrawingFilePath, EndsInDxf)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        { "/d/P/计算结果/平面图【P】.dwg", "/d/P/计算结果/平面图【P】.dxf" },
-        { "/d/P/计算结果/平面图【P】.DWG", "/d/P/计算结果/平面图【P】.dxf" },
-        { "/d/横断面图.dxf", "/d/横断面图.dxf" },
-        { "/d/横断面图", "/d/横断面图.dxf" },
-        { "/d/K1.5", "/d/K1.5.dxf" },
-    };
-    for (const auto& [in, out] : cases)
-        EXPECT_EQ(DrawingFilePath(in), std::filesystem::path(out)) << in;
-}
-
-} // namespace
-} // namespace qv::drawing
