@@ -1,5 +1,7 @@
 // The desktop program: the main screen over the data folder, and every screen it opens.
 #include "app/data_root.h"
+#include "drawing/cad_connection.h"
+#include "drawing/viewer_window.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
 #include "project/cross_section_editor_screen.h"
@@ -8,6 +10,7 @@
 #include "project/vertical_curve_editor_screen.h"
 #include "project/workspace.h"
 #include "route/inverse_screen.h"
+#include "route/plan_drawing_screen.h"
 #include "route/three_d_screen.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
@@ -72,7 +75,13 @@ int main(int argc, char** argv)
     qv::ui::ServiceMessageSink engineMessages(messages);
     qv::engine::Mxk mxk(engineMessages);
     qv::project::Workspace workspace(QDir(dataRoot).absolutePath(), mxk);
+    // Our CAD application and its window; every drawing screen draws through `cad`.
+    auto cadApplication = std::make_shared<qv::drawing::CadApplication>();
+    qv::drawing::ViewerWindow cadWindow(*cadApplication, engineMessages);
+    cadApplication->SetWindow(&cadWindow);
+    qv::drawing::CadConnection cad(engineMessages, cadApplication);
     qv::project::AppContext context { workspace, mxk, services };
+    context.cad = &cad;
 
     qv::project::MainScreen mainScreen(context);
 
@@ -83,6 +92,7 @@ int main(int argc, char** argv)
     mainScreen.registerScreen(QStringLiteral("横断线"), [&] { return new qv::project::CrossSectionEditorScreen(context); });
     mainScreen.registerScreen(QStringLiteral("三维"), [&] { return new qv::route::ThreeDScreen(context); });
     mainScreen.registerScreen(QStringLiteral("反算"), [&] { return new qv::route::InverseScreen(context); });
+    mainScreen.registerScreen(QStringLiteral("平面图"), [&] { return new qv::route::PlanDrawingScreen(context); });
 
     mainScreen.show();
     return QApplication::exec();

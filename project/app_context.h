@@ -8,6 +8,10 @@
 #include "ui/screen_host.h"
 #include "ui/services.h"
 
+namespace qv::drawing {
+class CadConnection;
+}
+
 namespace qv::project {
 
 struct AppContext {
@@ -17,6 +21,9 @@ struct AppContext {
     /// The program's screens, for a screen that opens another (the main screen sets it); null in
     /// tests that run a screen alone.
     ui::ScreenHost* screens = nullptr;
+    /// The CAD application every drawing screen draws through (app/ sets it); null in tests that
+    /// do not draw.
+    drawing::CadConnection* cad = nullptr;
 };
 
 } // namespace qv::project

@@ -43,10 +43,9 @@ QString Utf8(const std::string& text) { return QString::fromStdString(text); }
 
 } // namespace
 
-PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, drawing::CadConnection& cad, QWidget* parent)
+PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
-    , m_cad(cad)
 {
     setObjectName(QStringLiteral("平面图"));
     setWindowTitle(QStringLiteral("线路平面图"));
@@ -83,6 +82,8 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, drawing::CadC
     connect(draw, &QPushButton::clicked, this, &PlanDrawingScreen::drawPlan);
     connect(view, &QPushButton::clicked, this, &PlanDrawingScreen::viewPlan);
     connect(folder, &QPushButton::clicked, this, &PlanDrawingScreen::viewFolder);
+    draw->setEnabled(m_context.cad != nullptr);
+    view->setEnabled(m_context.cad != nullptr);
 
     auto* widthRow = new QHBoxLayout;
     widthRow->addWidget(new QLabel(QStringLiteral("单幅路宽:"), this));
@@ -155,7 +156,7 @@ void PlanDrawingScreen::drawPlan()
     PlanDrawingProgress report;
     report.start = [&](int total) { progress.Start(total); };
     report.step = [&](int done, const std::string& current) { progress.Step(done, Utf8(current)); };
-    if (DrawPlan(m_context.mxk, m_cad, options(), messages, report) != PlanDrawingStatus::Drawn)
+    if (!m_context.cad || DrawPlan(m_context.mxk, *m_context.cad, options(), messages, report) != PlanDrawingStatus::Drawn)
         return;
     progress.Finish(m_current, QStringLiteral("平面绘图用时:"));
     savePlan();
@@ -169,7 +170,7 @@ void PlanDrawingScreen::savePlan()
     if (exists && !messages.OkCancel(QStringLiteral("平面图已经存在，是否覆盖保存？"), QStringLiteral("覆盖提示")))
         return;
     try {
-        m_cad.SaveAs(ui::ToFsPath(path));
+        m_context.cad->SaveAs(ui::ToFsPath(path));
     } catch (const drawing::CadError& error) {
         messages.Info(QStringLiteral("平面图保存失败：") + Utf8(error.what()), QStringLiteral("错误提示"));
         return;
@@ -180,8 +181,11 @@ void PlanDrawingScreen::savePlan()
 
 void PlanDrawingScreen::viewPlan()
 {
-    m_cad.ConnectCad();
-    if (m_cad.Failed())
+    if (!m_context.cad)
+        return;
+    drawing::CadConnection& cad = *m_context.cad;
+    cad.ConnectCad();
+    if (cad.Failed())
         return;
     ui::MessageService& messages = m_context.services.messages;
     const QString path = m_context.workspace.PlanDrawingPath();
@@ -190,7 +194,7 @@ void PlanDrawingScreen::viewPlan()
         return;
     }
     try {
-        m_cad.ReopenDrawing(ui::ToFsPath(path));
+        cad.ReopenDrawing(ui::ToFsPath(path));
     } catch (const drawing::CadError& error) {
         messages.Info(QStringLiteral("平面图无法打开：") + Utf8(error.what()), QStringLiteral("错误提示"));
     }

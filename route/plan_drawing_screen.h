@@ -19,7 +19,8 @@ namespace qv::route {
 class PlanDrawingScreen : public QWidget {
     Q_OBJECT
 public:
-    PlanDrawingScreen(project::AppContext& context, drawing::CadConnection& cad, QWidget* parent = nullptr);
+    /// Draws through `context.cad`; without one the drawing buttons stay disabled.
+    explicit PlanDrawingScreen(project::AppContext& context, QWidget* parent = nullptr);
 
     /// The options the boxes hold now.
     PlanDrawingOptions options() const;
@@ -33,7 +34,6 @@ private:
     void savePlan();
 
     project::AppContext& m_context;
-    drawing::CadConnection& m_cad;
     QLineEdit* m_width = nullptr;
     QCheckBox* m_ticks = nullptr;
     QCheckBox* m_labels = nullptr;

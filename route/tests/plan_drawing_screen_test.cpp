@@ -1,0 +1,96 @@
+// The screen 平面图: range label, drawing and saving with both questions, re-opening the plan
+// drawing and the folder button.
+#include "route/plan_drawing_screen.h"
+
+#include "tests/support/fake_services.h"
+#include "tests/support/project_builder.h"
+#include "ui/service_message_sink.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qv::route {
+namespace {
+
+struct ScreenFixture {
+    ScreenFixture()
+    {
+        testsupport::MakeProject(root.Path(), QStringLiteral("P"),
+            { { QStringLiteral("平曲线参数.txt"), { "0,1200,3000,5000,90,0,0", "1200,1300,3000,6200,90,0,-500" } } });
+        workspace.SetCurrentProject(QStringLiteral("P"));
+        context.cad = &cad;
+    }
+    void Click(QWidget& screen, const QString& button) { screen.findChild<QPushButton*>(button)->click(); }
+    std::size_t Calls(const char* name) { return application->Log().Named(name).size(); }
+
+    testsupport::TempDataRoot root;
+    testsupport::TestServices fakes;
+    ui::ServiceMessageSink sink { fakes.messages };
+    engine::Mxk mxk { sink };
+    project::Workspace workspace { root.Path(), mxk };
+    std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
+    drawing::CadConnection cad { sink, application };
+    project::AppContext context { workspace, mxk, fakes.services };
+};
+
+TEST(PlanDrawingScreen, DrawsSavesAsksBeforeReplacingAndReopens)
+{
+    ScreenFixture f;
+    PlanDrawingScreen screen(f.context);
+    EXPECT_EQ(screen.findChild<QLabel*>("Label19")->text(), QStringLiteral("【平:K0+000～K1+300】"));
+    EXPECT_TRUE(f.fakes.messages.messages.empty());
+    screen.findChild<QLineEdit*>("LK")->setText("7.5");
+    screen.findChild<QCheckBox*>("Check3")->setChecked(false);
+    EXPECT_EQ(screen.options().width, 7.5);
+    EXPECT_FALSE(screen.options().table);
+
+    f.Click(screen, QStringLiteral("平面图绘制"));
+    const QString path = f.workspace.PlanDrawingPath();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(f.fakes.messages.messages.size(), 1u);
+    EXPECT_EQ(f.fakes.messages.Last().text, QStringLiteral("平面图已保存，请自己查看！"));
+    EXPECT_EQ(f.fakes.messages.Last().buttons, ui::MessageButtons::OkCancel);
+    EXPECT_TRUE(screen.findChild<QLabel*>("Label4")->text().startsWith(QStringLiteral("平面绘图用时:")));
+    EXPECT_EQ(f.Calls("SaveAs"), 1u);
+
+    // Drawn again: the existing file is replaced only when the user agrees.
+    f.fakes.messages.AnswerNext(ui::MessageAnswer::Cancel);
+    f.Click(screen, QStringLiteral("平面图绘制"));
+    EXPECT_EQ(f.fakes.messages.Last().text, QStringLiteral("平面图已经存在，是否覆盖保存？"));
+    EXPECT_EQ(f.fakes.messages.Last().title, QStringLiteral("覆盖提示"));
+    EXPECT_EQ(f.Calls("SaveAs"), 1u);
+    f.Click(screen, QStringLiteral("平面图绘制"));
+    EXPECT_EQ(f.Calls("SaveAs"), 2u);
+    EXPECT_EQ(f.fakes.messages.messages.size(), 3u);
+
+    f.Click(screen, QStringLiteral("查看平面图"));
+    EXPECT_EQ(f.Calls("Documents.Open"), 1u);
+    EXPECT_EQ(f.application->ActiveDocument()->FindBlock("公里标") != nullptr, true);
+
+    f.Click(screen, QStringLiteral("查看文件夹"));
+    ASSERT_EQ(f.fakes.launcher.calls.size(), 1u);
+    EXPECT_EQ(f.fakes.launcher.calls[0].target, f.workspace.ResultFolder());
+}
+
+TEST(PlanDrawingScreen, MissingPlanDrawingAndMissingElements)
+{
+    ScreenFixture f;
+    PlanDrawingScreen screen(f.context);
+    f.Click(screen, QStringLiteral("查看平面图"));
+    EXPECT_EQ(f.fakes.messages.Last().text, QStringLiteral("平面图不存在，请点击<平面图绘制>！"));
+    EXPECT_EQ(f.Calls("Documents.Open"), 0u);
+
+    ScreenFixture empty;
+    testsupport::WriteGbkLines(empty.workspace.ParameterFile(QStringLiteral("平曲线参数.txt")), {});
+    PlanDrawingScreen bare(empty.context);
+    EXPECT_TRUE(empty.fakes.messages.Texts().contains(QStringLiteral("请检查项目的平曲线参数！")));
+    EXPECT_TRUE(bare.findChild<QLabel*>("Label19")->text().isEmpty());
+}
+
+} // namespace
+} // namespace qv::route
