@@ -2,4 +2,5 @@
 // commands `void AddNameCommands(CommandTable&)` adds (defined in its own app/cli_<name>.cpp).
 // No include guard: app/cli_commands.h and app/cli.cpp include it with their own QV_CLI_GROUP.
 QV_CLI_GROUP(Format)
+QV_CLI_GROUP(Engine)
 QV_CLI_GROUP(Plan)

@@ -1,0 +1,129 @@
+// quorvane-cli's engine commands on a project folder: each answers with the records it fills, in
+// one line; --batch answers line by line; messages go to standard error.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/cli.h"
+#include "files/tests/temp_dir.h"
+#include "files/text_file.h"
+
+namespace qv::app {
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class CliEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path folder = m_root.path() / "甲线" / "参数文件";
+        std::filesystem::create_directories(folder);
+        Write(folder / "平曲线参数.txt", { "0,100,1000,2000,90,0,0" });
+        Write(folder / "竖曲线参数.txt", { "0,100,0", "100,102,1000", "200,101,0" });
+        Write(folder / "右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" });
+        Write(folder / "右横.txt", { "0,0,-2,-4", "1000,0,-2,-4" });
+        Write(folder / "断链参数.txt", { "60,80" });
+        std::filesystem::create_directories(m_root.path() / "空项目");
+    }
+
+    static void Write(const std::filesystem::path& path, const std::vector<std::string>& lines)
+    {
+        ASSERT_TRUE(files::RewriteLines(path, lines).ok());
+    }
+
+    CliRun Cli(std::vector<std::string> command, const std::string& project = "甲线", const std::string& input = "")
+    {
+        std::vector<std::string> args { "--data-root", m_root.path().string() };
+        if (!project.empty())
+            args.insert(args.end(), { "--project", project });
+        args.insert(args.end(), command.begin(), command.end());
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int code = RunCli(args, in, out, err);
+        return { code, out.str(), err.str() };
+    }
+
+    files::testing::TempDir m_root;
+};
+
+TEST_F(CliEngine, CommandsAnswerWithTheirRecords)
+{
+    struct Case {
+        std::vector<std::string> command;
+        const char* out;
+    };
+    const Case cases[] = {
+        { { "point", "30", "5" }, "0,995.0000,2030.0000,090°00′00.00″\n" },
+        { { "point", "30" }, "0,1000.0000,2030.0000,090°00′00.00″\n" },
+        { { "point", "30", "5", "0" }, "0,1000.0000,2035.0000,090°00′00.00″\n" },
+        { { "point", "100.5" }, "1,平曲线超限！,平曲线超限！,平曲线超限！\n" },
+        { { "element", "30", "5", "90", "0", "100", "1000", "2000", "90", "0", "0" },
+          "1000,2030,995,2030,1.570796326794895,90,90,090°00′00.00″\n" },
+        { { "elevation", "90" }, "0,101.7875\n" },
+        { { "elevation", "250" }, "2,竖曲线超限！\n" },
+        { { "section", "50", "12.5" }, "0,100.7650,101,1,11.25,0.75,0,-2,-4,101,100.77500000000001,100.745,13\n" },
+        { { "section", "50", "100.001" }, "0,101,101,1,11.25,0.75,0,-2,-4,101,100.77500000000001,100.745,13\n" },
+        { { "section", "50", "20" }, "0,边高100.7450,101,1,11.25,0.75,0,-2,-4,101,100.77500000000001,100.745,13\n" },
+        { { "inverse", "995", "2030" }, "30.000,5.000,100.6000\n" },
+        { { "inverse", "1000", "1999.5" }, "0,0,0\n" },
+        { { "break", "90", "0", "100" }, "70\n" },
+        { { "break", "70", "0", "100" }, "60\n" },
+        { { "ranges" }, "0,100,0,200\n" },
+    };
+    for (const Case& c : cases) {
+        const CliRun run = Cli(c.command);
+        EXPECT_EQ(run.exitCode, 0) << c.command[0];
+        EXPECT_EQ(run.out, c.out) << c.command[0];
+        EXPECT_EQ(run.err, "") << c.command[0];
+    }
+}
+
+TEST_F(CliEngine, EmptyProjectShowsTheElementMessageOnStandardError)
+{
+    const CliRun run = Cli({ "ranges" }, "空项目");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "0,0,0,0\n");
+    EXPECT_EQ(run.err, "提示: 错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！\n");
+}
+
+TEST_F(CliEngine, UsageErrorsAndMissingProjects)
+{
+    struct Case {
+        std::vector<std::string> command;
+        std::string project;
+        int exitCode;
+    };
+    const Case cases[] = {
+        { { "point" }, "甲线", 2 },
+        { { "point", "1", "2", "3", "4" }, "甲线", 2 },
+        { { "point", "abc" }, "甲线", 2 },
+        { { "point", "30" }, "", 2 },
+        { { "point", "30" }, "乙线", 1 },
+        { { "element", "30", "5", "90", "0", "100", "1000", "2000", "90", "0" }, "", 2 },
+        { { "ranges", "1" }, "甲线", 2 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cli(c.command, c.project).exitCode, c.exitCode) << c.command[0] << " " << c.project;
+    EXPECT_FALSE(std::filesystem::exists(m_root.path() / "乙线"));
+    // An element needs no project.
+    EXPECT_EQ(Cli({ "element", "0", "0", "90", "0", "0", "1", "2", "45", "0", "300" }, "").out,
+              "1,2,1,2,0.7853981633974475,45,45,045°00′00.00″\n");
+}
+
+TEST_F(CliEngine, BatchAnswersEveryLine)
+{
+    const CliRun run = Cli({ "--batch" }, "甲线", "point 30 5\nelevation 100\npoint x\nranges\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "0,995.0000,2030.0000,090°00′00.00″\n0,101.8875\nerror: not a number: x\n0,100,0,200\n");
+}
+
+} // namespace
+} // namespace qv::app
