@@ -175,6 +175,8 @@ void Worksheet::SetBorders(const CellRange& range)
 
 void Worksheet::SetCentered(const CellRange& range) { m_steps.push_back({range, LayoutStep::Kind::Centered, 1}); }
 
+void Worksheet::SetLeftAligned(const CellRange& range) { m_steps.push_back({range, LayoutStep::Kind::LeftAligned, 0}); }
+
 bool Worksheet::Merge(const CellRange& range)
 {
     const bool overlaps = std::any_of(m_merges.begin(), m_merges.end(), [&](const CellRange& other) {
@@ -205,7 +207,10 @@ void Worksheet::ApplyStep(const LayoutStep& step, Style& style) const
         style.border = true;
         break;
     case LayoutStep::Kind::Centered:
-        style.centered = true;
+        style.align = Style::Align::Centre;
+        break;
+    case LayoutStep::Kind::LeftAligned:
+        style.align = Style::Align::Left;
         break;
     }
 }

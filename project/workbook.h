@@ -108,8 +108,13 @@ public:
     void SetBorders(const CellRange& range);
     /// Centred horizontally and vertically.
     void SetCentered(const CellRange& range);
+    /// Aligned left (text running on to the right).
+    void SetLeftAligned(const CellRange& range);
     /// Merges the range into its first cell. False when it overlaps an existing merge.
     bool Merge(const CellRange& range);
+    /// Prints landscape, all columns on one page width.
+    void SetPrintLandscapeFitWidth() { m_printLandscapeFitWidth = true; }
+    bool PrintLandscapeFitWidth() const { return m_printLandscapeFitWidth; }
 
     /// Laid-out properties, read by the writer and by tests.
     struct Style {
@@ -118,7 +123,7 @@ public:
         std::optional<int> fontColorIndex;
         std::string numberFormat;
         bool border = false;
-        bool centered = false;
+        enum class Align { Default, Centre, Left } align = Align::Default;
         auto operator<=>(const Style&) const = default;
     };
     /// The style a cell gets in a new workbook (later settings win over earlier ones).
@@ -137,7 +142,7 @@ private:
     friend class Workbook;
     struct LayoutStep {
         CellRange range;
-        enum class Kind { FontSize, FontColor, FontColorIndex, Border, Centered } kind;
+        enum class Kind { FontSize, FontColor, FontColorIndex, Border, Centered, LeftAligned } kind;
         double value = 0;
     };
     explicit Worksheet(std::string name) : m_name(std::move(name)) { }
@@ -153,6 +158,7 @@ private:
     std::vector<LayoutStep> m_steps;
     std::vector<CellRange> m_borderRanges;
     std::vector<CellRange> m_merges;
+    bool m_printLandscapeFitWidth = false;
 };
 
 /// A workbook: sheets in order, a file it was opened from or saved to.

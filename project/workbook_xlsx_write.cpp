@@ -51,8 +51,11 @@ public:
             format_set_num_format(format, style.numberFormat.c_str());
         if (style.border)
             format_set_border(format, LXW_BORDER_THIN);
-        if (style.centered) {
+        if (style.align == Worksheet::Style::Align::Centre) {
             format_set_align(format, LXW_ALIGN_CENTER);
+            format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+        } else if (style.align == Worksheet::Style::Align::Left) {
+            format_set_align(format, LXW_ALIGN_LEFT);
             format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
         }
         it->second = format;
@@ -111,13 +114,13 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
             lastColumn = std::max(lastColumn, column);
     }
 
-    // Columns: widths, and the formats that cover whole columns (so cells typed later get them).
-    for (int column = 1; column <= lastColumn + 1 && column <= kMaxColumn; ++column) {
+    // Columns in use: widths, and the formats that cover whole columns (so cells typed there later
+    // get them).
+    for (int column = 1; column <= lastColumn; ++column) {
         const double width = source.ColumnWidth(column).value_or(LXW_DEF_COL_WIDTH);
         lxw_format* format = formats.For(source.ColumnStyle(column));
-        const int last = column == lastColumn + 1 ? kMaxColumn : column;
         if (format != nullptr || source.ColumnWidth(column))
-            worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(last - 1), width, format);
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1), width, format);
     }
 
     // Every cell that holds a value or sits in a bordered range, merged ranges as one.
@@ -155,6 +158,10 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
         if (const lxw_error error
             = WriteValue(sheet, range.firstRow, range.firstColumn, source.Value(range.firstRow, range.firstColumn), format))
             return error;
+    }
+    if (source.PrintLandscapeFitWidth()) {
+        worksheet_set_landscape(sheet);
+        worksheet_fit_to_pages(sheet, 1, 0);
     }
     for (const auto& [row, size] : rowFontSizes)
         worksheet_set_row(sheet, static_cast<lxw_row_t>(row - 1), std::round(size * kRowHeightPerPoint), nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // Reads workbooks with an independent program, LibreOffice Calc, to check that what we write opens
-// elsewhere: every sheet converted to UTF-8 CSV. Tests skip when soffice is not installed.
+// elsewhere: every sheet converted to UTF-8 CSV, cells as shown (number formats applied). Tests skip when soffice is not installed.
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +25,7 @@ inline std::optional<std::map<std::string, std::vector<std::string>>> SheetsAsCs
     std::filesystem::copy_file(workbook, work / "book.xlsx");
     // A profile of our own, so a desktop session or another test run cannot get in the way.
     const std::string command = "cd '" + work.string() + "' && soffice -env:UserInstallation=file://" + work.string()
-        + "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,"
+        + "/profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,"
           "false,-1' --outdir out book.xlsx >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;

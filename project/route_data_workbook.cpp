@@ -1,0 +1,407 @@
+#include "project/route_data_workbook.h"
+
+#include "engine/mxk.h"
+#include "engine/text.h"
+#include "files/records.h"
+
+#include <algorithm>
+
+namespace qv::project {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Colour indexes of the data rows, one per sheet (red, magenta, blue).
+constexpr int kAlignmentColour = 3;
+constexpr int kProfileColour = 7;
+constexpr int kSectionColour = 5;
+constexpr double kTitleSize = 19;
+
+template <std::size_t N>
+std::vector<std::array<double, N>> ReadTable(const fs::path& file)
+{
+    const files::RecordTable table = files::ReadRecords(file, N);
+    std::vector<std::array<double, N>> records(table.Count());
+    for (std::size_t r = 0; r < records.size(); ++r)
+        std::copy_n(table.Record(r).begin(), N, records[r].begin());
+    return records;
+}
+
+std::string Join(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "," : "") + fields[i];
+    return line;
+}
+
+void Headers(Worksheet& sheet, int row, int firstColumn, const std::vector<const char*>& texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        sheet.SetText(row, firstColumn + static_cast<int>(i), texts[i]);
+}
+
+void LayOutAlignment(Worksheet& sheet, const RouteTables& tables, std::string_view prefix, int blankRows)
+{
+    const int count = static_cast<int>(tables.elements.size());
+    const int lastRow = count + 2 + blankRows;
+    sheet.SetCentered(CellRange::All());
+    sheet.SetFontSize(CellRange::All(), 11);
+    sheet.SetColumnWidth(1, 1, 5);
+    sheet.SetColumnWidth(2, 5, 15);
+    sheet.SetColumnWidth(6, 6, 18);
+    sheet.SetColumnWidth(7, 8, 12);
+    sheet.SetColumnWidth(9, 9, 16);
+    sheet.SetNumberFormat(4, 5, "0.0000");
+    sheet.Merge({1, 1, 1, 9});
+    sheet.SetText(1, 1, "平曲线参数数据");
+    sheet.SetFontSize({1, 1, 1, 9}, kTitleSize);
+    sheet.SetNumber(1, 10, 0);
+    Headers(sheet, 2, 1, {"序号", "起点桩号", "终点桩号", "起点坐标X", "起点坐标Y", "起点方位角", "起点半径", "终点半径", "备注"});
+    for (int k = 1; k <= count; ++k) {
+        const auto& e = tables.elements[static_cast<std::size_t>(k - 1)];
+        const int row = k + 2;
+        sheet.SetNumber(row, 1, k);
+        sheet.SetText(row, 2, ExportStationText(e[0], prefix));
+        sheet.SetText(row, 3, ExportStationText(e[1], prefix));
+        sheet.SetNumber(row, 4, e[2]);
+        sheet.SetNumber(row, 5, e[3]);
+        sheet.SetText(row, 6, engine::DmsToAngleText(e[4]));
+        sheet.SetNumber(row, 7, e[5]);
+        sheet.SetNumber(row, 8, e[6]);
+    }
+    sheet.SetBorders({2, 1, lastRow, 9});
+    if (lastRow >= 3)
+        sheet.SetFontColorIndex({3, 1, lastRow, 9}, kAlignmentColour);
+}
+
+void LayOutProfile(Worksheet& sheet, const RouteTables& tables, std::string_view prefix, int blankRows)
+{
+    const int count = static_cast<int>(tables.profile.size());
+    const int lastRow = count + 2 + blankRows;
+    sheet.SetCentered(CellRange::All());
+    sheet.SetColumnWidth(1, 1, 5);
+    sheet.SetColumnWidth(2, 5, 15);
+    sheet.SetNumberFormat(3, 3, "0.0000");
+    sheet.Merge({1, 1, 1, 5});
+    sheet.SetText(1, 1, "竖曲线参数数据");
+    sheet.SetFontSize({1, 1, 1, 5}, kTitleSize);
+    Headers(sheet, 2, 1, {"序号", "变坡点桩号", "变坡点高程", "变坡点半径", "备注"});
+    for (int k = 1; k <= count; ++k) {
+        const auto& p = tables.profile[static_cast<std::size_t>(k - 1)];
+        const int row = k + 2;
+        sheet.SetNumber(row, 1, k);
+        sheet.SetText(row, 2, ExportStationText(p[0], prefix));
+        sheet.SetNumber(row, 3, p[1]);
+        sheet.SetNumber(row, 4, p[2]);
+    }
+    sheet.SetBorders({2, 1, lastRow, 5});
+    if (lastRow >= 3)
+        sheet.SetFontColorIndex({3, 1, lastRow, 5}, kProfileColour);
+}
+
+// One of the four tables of 超高加宽, from column `first`: number, station, three values.
+void WriteSectionTable(Worksheet& sheet, int first, const std::vector<std::array<double, 4>>& records,
+    std::string_view prefix, bool slopes)
+{
+    engine::NullMessageSink sink;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const int row = static_cast<int>(k) + 4;
+        sheet.SetNumber(row, first, static_cast<double>(k + 1));
+        sheet.SetText(row, first + 1, ExportStationText(records[k][0], prefix));
+        for (int i = 1; i <= 3; ++i) {
+            if (slopes) // a percentage typed as text is stored as its number: -2.00% is -0.02
+                sheet.SetText(row, first + 1 + i, engine::RoundText(records[k][i], 2, sink).value_or("") + "%");
+            else
+                sheet.SetNumber(row, first + 1 + i, records[k][i]);
+        }
+    }
+}
+
+void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_view prefix, int blankRows)
+{
+    const std::size_t most = std::max({tables.leftSlopes.size(), tables.rightSlopes.size(), tables.leftWidths.size(),
+        tables.rightWidths.size()});
+    const int lastRow = static_cast<int>(most) + 3 + blankRows;
+    sheet.SetCentered(CellRange::All());
+    sheet.SetFontSize(CellRange::All(), 9);
+    // Four tables of five columns, each followed by a narrow separator column (F, L, R).
+    const double widths[] = {4, 9, 6, 6, 6};
+    for (int table = 0; table < 4; ++table)
+        for (int i = 0; i < 5; ++i)
+            sheet.SetColumnWidth(1 + 6 * table + i, 1 + 6 * table + i, widths[i]);
+    sheet.SetColumnWidth(6, 6, 1);
+    sheet.SetColumnWidth(12, 12, 2);
+    sheet.SetColumnWidth(18, 18, 1);
+
+    sheet.Merge({1, 1, 1, 11});
+    sheet.SetText(1, 1, "横坡数据");
+    sheet.Merge({1, 13, 1, 23});
+    sheet.SetText(1, 13, "加宽数据");
+    sheet.SetFontSize({1, 1, 1, 23}, 16);
+    const char* titles[] = {"左线横坡", "右线横坡", "左线加宽", "右线加宽"};
+    const char* prefixes[] = {"左横", "右横", "左宽", "右宽"};
+    for (int table = 0; table < 4; ++table) {
+        const int first = 1 + 6 * table;
+        sheet.Merge({2, first, 2, first + 4});
+        sheet.SetText(2, first, titles[table]);
+        sheet.SetText(3, first, "序号");
+        sheet.SetText(3, first + 1, "桩号");
+        for (int i = 1; i <= 3; ++i)
+            sheet.SetText(3, first + 1 + i, std::string(prefixes[table]) + std::to_string(i));
+        if (table < 3)
+            sheet.Merge({2, first + 5, std::max(lastRow, 3), first + 5});
+    }
+    sheet.SetFontSize({2, 1, 2, 23}, 13);
+    WriteSectionTable(sheet, 1, tables.leftSlopes, prefix, true);
+    WriteSectionTable(sheet, 7, tables.rightSlopes, prefix, true);
+    WriteSectionTable(sheet, 13, tables.leftWidths, prefix, false);
+    WriteSectionTable(sheet, 19, tables.rightWidths, prefix, false);
+    sheet.SetBorders({2, 1, std::max(lastRow, 3), 23});
+    if (lastRow >= 4)
+        sheet.SetFontColorIndex({4, 1, lastRow, 23}, kSectionColour);
+}
+
+// ---- import ----
+
+// The cells of a row that must all hold something.
+bool AllPresent(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
+{
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        if (sheet.Value(row, column).IsEmpty())
+            return false;
+    return true;
+}
+
+std::string RowText(int row) { return std::to_string(row); }
+
+class Importer {
+public:
+    Importer(const RouteDataPlace& place, engine::Mxk& mxk, ExchangeUser& user, Workbook& workbook)
+        : m_place(place), m_mxk(mxk), m_user(user), m_workbook(workbook)
+    {
+    }
+
+    bool Run()
+    {
+        return Alignment(*m_workbook.Sheet(kAlignmentSheet)) && Profile(*m_workbook.Sheet(kProfileSheet))
+            && Sections(*m_workbook.Sheet(kSectionSheet));
+    }
+
+    ExchangeOutcome outcome;
+
+private:
+    fs::path File(const char* name) const { return m_place.parameterFolder / name; }
+    bool Append(const char* file, const std::vector<std::string>& fields)
+    {
+        return AppendParameterLine(File(file), Join(fields), m_user, outcome);
+    }
+    bool Stop(const std::string& text)
+    {
+        m_user.Message(kErrorTitle, text);
+        return false;
+    }
+
+    bool Alignment(Worksheet& sheet)
+    {
+        if (!AllPresent(sheet, 3, 2, 8))
+            return Stop("缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！");
+        const bool computeChain = ReducedValue(sheet.Value(1, 10)) == 1;
+        const bool azimuthAsNumber = sheet.Value(3, 6).IsNumber();
+        double x = ReducedValue(sheet.Value(3, 4));
+        double y = ReducedValue(sheet.Value(3, 5));
+        double azimuth = AzimuthValue(sheet.Value(3, 6));
+        for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
+            // Equal stations make an element without length, whatever their texts look like.
+            const double start = ReducedValue(sheet.Value(r, 2));
+            const double end = ReducedValue(sheet.Value(r, 3));
+            if (!AllPresent(sheet, r, 2, 8) || start == end)
+                return Stop("缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
+            const CellValue f = sheet.Value(r, 6);
+            double rowAzimuth = 0;
+            if (f.IsNumber()) {
+                rowAzimuth = f.number();
+                sheet.SetText(r, 9, engine::DmsToAngleText(rowAzimuth));
+            } else {
+                const std::string dms = engine::AngleTextToDmsText(f.text());
+                rowAzimuth = engine::NumericValue(dms);
+                sheet.SetText(r, 9, dms);
+            }
+            if (!Append("平曲线参数.txt",
+                    {ReducedPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.000"),
+                        ReducedPattern(sheet.Value(r, 4), "0.0000"), ReducedPattern(sheet.Value(r, 5), "0.0000"),
+                        engine::PatternText(rowAzimuth, "000.000000"), ReducedText(sheet.Value(r, 7)),
+                        ReducedText(sheet.Value(r, 8))}))
+                return false;
+            if (!computeChain)
+                continue;
+            // The element's end is the next element's start.
+            m_mxk.ElementPoint(end, 0, 90, start, end, x, y, azimuth, ReducedValue(sheet.Value(r, 7)),
+                ReducedValue(sheet.Value(r, 8)));
+            const engine::PointResult& point = m_mxk.pointResult();
+            x = point.x;
+            y = point.y;
+            azimuth = point.azimuthDms;
+            engine::NullMessageSink sink;
+            sheet.SetText(r + 1, 4, engine::RoundText(x, 4, sink).value_or(""));
+            sheet.SetText(r + 1, 5, engine::RoundText(y, 4, sink).value_or(""));
+            sheet.SetText(r + 1, 6, azimuthAsNumber ? engine::RoundText(azimuth, 6, sink).value_or("") : point.azimuthText);
+        }
+        return true;
+    }
+
+    bool Profile(const Worksheet& sheet)
+    {
+        for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
+            if (!AllPresent(sheet, r, 2, 4))
+                return Stop("缺少数据，请检查线路参数【竖曲线 】第" + RowText(r) + "行数据的完整性！");
+            if (!Append("竖曲线参数.txt",
+                    {ReducedPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.0000"),
+                        ReducedText(sheet.Value(r, 4))}))
+                return false;
+        }
+        return true;
+    }
+
+    bool Sections(const Worksheet& sheet)
+    {
+        struct Table {
+            int keyColumn;
+            const char* file;
+            bool slopes;
+            const char* name;
+        };
+        const Table tables[] = {
+            {2, "左横.txt", true, "超高加宽-左线横坡"},
+            {8, "右横.txt", true, "超高加宽-右线横坡"},
+            {14, "左宽.txt", false, "超高加宽-左线宽度"},
+            {20, "右宽.txt", false, "超高加宽-右线宽度"},
+        };
+        for (const Table& table : tables) {
+            const int c = table.keyColumn;
+            for (int r = 4; r <= kMaxRow && !sheet.Value(r, c).IsEmpty(); ++r) {
+                if (!AllPresent(sheet, r, c, c + 3))
+                    return Stop("缺少数据，请检查线路参数【" + std::string(table.name) + "】第" + RowText(r) + "行数据的完整性！");
+                std::vector<std::string> fields {ReducedPattern(sheet.Value(r, c), "0.000")};
+                for (int i = 1; i <= 3; ++i) {
+                    const CellValue value = sheet.Value(r, c + i);
+                    fields.push_back(table.slopes ? engine::GeneralNumberText(100 * ReducedValue(value)) : ReducedText(value));
+                }
+                if (!Append(table.file, fields))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const RouteDataPlace& m_place;
+    engine::Mxk& m_mxk;
+    ExchangeUser& m_user;
+    Workbook& m_workbook;
+};
+
+} // namespace
+
+RouteTables ReadRouteTables(const fs::path& folder)
+{
+    return {ReadTable<7>(folder / "平曲线参数.txt"), ReadTable<3>(folder / "竖曲线参数.txt"), ReadTable<4>(folder / "左横.txt"),
+        ReadTable<4>(folder / "右横.txt"), ReadTable<4>(folder / "左宽.txt"), ReadTable<4>(folder / "右宽.txt")};
+}
+
+std::string ExportStationText(double stationM, std::string_view prefix)
+{
+    return (stationM < 0 ? "-" : "") + engine::StationTextFixed(stationM, prefix);
+}
+
+std::unique_ptr<Workbook> BuildRouteDataWorkbook(const RouteTables& tables, std::string_view prefix, int blankRows)
+{
+    auto workbook = Workbook::New();
+    workbook->Rename("sheet1", std::string(kAlignmentSheet));
+    workbook->Rename("sheet2", std::string(kProfileSheet));
+    workbook->Rename("sheet3", std::string(kSectionSheet));
+    for (const auto& name : workbook->SheetNames())
+        workbook->Sheet(name)->SetPrintLandscapeFitWidth();
+    LayOutAlignment(*workbook->Sheet(kAlignmentSheet), tables, prefix, blankRows);
+    LayOutProfile(*workbook->Sheet(kProfileSheet), tables, prefix, blankRows);
+    LayOutSections(*workbook->Sheet(kSectionSheet), tables, prefix, blankRows);
+    return workbook;
+}
+
+std::unique_ptr<Workbook> BuildRouteInputTemplate(std::string_view prefix)
+{
+    constexpr int kBlankRows = 30;
+    auto workbook = BuildRouteDataWorkbook({}, prefix, kBlankRows);
+    // Notes for the user, aligned left so they read on from their cell.
+    const auto note = [&](std::string_view sheet, int row, int column, const char* text) {
+        Worksheet& s = *workbook->Sheet(sheet);
+        s.SetLiteralText(row, column, text);
+        s.SetLeftAligned({row, column, row, column});
+    };
+    note(kAlignmentSheet, 1, 11, "← J1 填 1：由第3行的起点逐个推算各线元的起点坐标和方位角，第4行起只需填桩号和半径；填 0：每行填写完整");
+    note(kAlignmentSheet, 2, 11, "桩号可写 K1+234.567 或 1234.567；方位角可写 D.MMSS（如 45.3015）或 045°30′15.00″；半径左负右正，直线为 0");
+    note(kProfileSheet, 2, 7, "起点和终点的半径填 0；至少两个变坡点");
+    note(kSectionSheet, 2, 25, "横坡填百分数（如 -2%，内高外低为负）；宽度单位米");
+    return workbook;
+}
+
+ExchangeOutcome ExportRouteData(const RouteDataPlace& place, ExchangeUser& user)
+{
+    ExchangeOutcome outcome;
+    auto workbook = BuildRouteDataWorkbook(ReadRouteTables(place.parameterFolder), place.stationPrefix);
+    const fs::path path = place.parameterFolder / kRouteDataWorkbook;
+    if (const WorkbookStatus saved = workbook->SaveAs(path); !saved) {
+        user.Message(kErrorTitle, saved.message);
+        return outcome;
+    }
+    outcome.written.push_back(path);
+    user.ShowWorkbook(path);
+    user.Message(kErrorTitle, "txt文本数据转换Excek表格数据完毕，请自行查看！");
+    outcome.completed = true;
+    return outcome;
+}
+
+ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, ExchangeUser& user)
+{
+    const fs::path path = place.parameterFolder / kRouteInputWorkbook;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (user.AskOkCancel(kErrorTitle,
+                "本项目参数文件内没有找到'线路参数录入'表格，是否复制样本表格到项目参数文件内？")) {
+            if (const WorkbookStatus saved = BuildRouteInputTemplate(place.stationPrefix)->SaveAs(path); !saved) {
+                user.Message(kErrorTitle, saved.message);
+                return {};
+            }
+            user.OpenFolder(place.parameterFolder);
+            user.Message(kErrorTitle, "样本已复制完毕，请自行打开修改输入设计参数后，方可再次点击此按钮生成文本参数！");
+        }
+        return {};
+    }
+    WorkbookStatus opened;
+    auto workbook = Workbook::Open(path, opened);
+    if (!workbook) {
+        user.Message(kErrorTitle, opened.message);
+        return {};
+    }
+    // All three sheets are checked before anything is appended.
+    for (std::string_view sheet : {kAlignmentSheet, kProfileSheet, kSectionSheet}) {
+        if (workbook->Sheet(sheet) == nullptr) {
+            user.Message(kErrorTitle, "工作簿“" + path.filename().string() + "”中没有名为【" + std::string(sheet)
+                    + "】的工作表，请按样本表格的工作表名称录入！");
+            return {};
+        }
+    }
+    Importer importer(place, mxk, user, *workbook);
+    if (!importer.Run())
+        return importer.outcome; // stopped: the workbook is left unsaved
+    if (const WorkbookStatus saved = workbook->Save(); !saved) {
+        user.Message(kErrorTitle, saved.message);
+        return importer.outcome;
+    }
+    importer.outcome.written.push_back(path);
+    user.Message("Quorvane提示", "Excek表格数据转换txt文本数据完毕，请自行查看！");
+    importer.outcome.completed = true;
+    return importer.outcome;
+}
+
+} // namespace qv::project

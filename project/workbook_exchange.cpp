@@ -1,0 +1,81 @@
+#include "project/workbook_exchange.h"
+
+#include "engine/text.h"
+#include "files/gbk.h"
+#include "files/text_file.h"
+#include "ui/fs_path.h"
+#include "ui/services.h"
+
+#include <algorithm>
+
+namespace qv::project {
+
+namespace {
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+} // namespace
+
+void ServicesExchangeUser::Message(std::string_view title, std::string_view text)
+{
+    m_services.messages.Info(ToQString(text), ToQString(title));
+}
+
+bool ServicesExchangeUser::AskOkCancel(std::string_view title, std::string_view text)
+{
+    return m_services.messages.OkCancel(ToQString(text), ToQString(title), ui::MessageIcon::Question);
+}
+
+bool ServicesExchangeUser::AskYesNo(std::string_view title, std::string_view text)
+{
+    return m_services.messages.YesNo(ToQString(text), ToQString(title), ui::MessageIcon::Question);
+}
+
+void ServicesExchangeUser::OpenFolder(const std::filesystem::path& folder)
+{
+    m_services.launcher.OpenFolder(ui::FromFsPath(folder));
+}
+
+void ServicesExchangeUser::ShowWorkbook(const std::filesystem::path& workbook)
+{
+    m_services.launcher.OpenFile(ui::FromFsPath(workbook));
+}
+
+std::string ReducedText(const CellValue& cell)
+{
+    if (cell.IsNumber())
+        return engine::NumericChars(engine::GeneralNumberText(cell.number()));
+    return engine::NumericChars(cell.text());
+}
+
+double ReducedValue(const CellValue& cell)
+{
+    return cell.IsNumber() ? cell.number() : engine::NumericValue(engine::NumericChars(cell.text()));
+}
+
+std::string ReducedPattern(const CellValue& cell, std::string_view pattern)
+{
+    return engine::PatternText(ReducedValue(cell), pattern);
+}
+
+double AzimuthValue(const CellValue& cell)
+{
+    return cell.IsNumber() ? cell.number() : engine::NumericValue(engine::AngleTextToDmsText(cell.text()));
+}
+
+bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
+    ExchangeOutcome& outcome)
+{
+    const files::WriteResult result = files::AppendLine(file, line);
+    if (!result.ok()) {
+        std::string why = result.status == files::FileStatus::Unencodable ? files::UnencodableMessage(result.badCharacter)
+                                                                          : result.detail;
+        user.Message(kErrorTitle, "无法写入文件“" + file.filename().string() + "”" + (why.empty() ? "。" : "：" + why));
+        return false;
+    }
+    if (std::find(outcome.written.begin(), outcome.written.end(), file) == outcome.written.end())
+        outcome.written.push_back(file);
+    return true;
+}
+
+} // namespace qv::project

@@ -1,0 +1,75 @@
+#pragma once
+// What the workbook exchanges (route data, the outside app's workbook) share: how they talk to
+// their user, how they read a cell as the parameter files need it, and how they append a line.
+
+#include "project/workbook.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::ui {
+struct Services;
+}
+
+namespace qv::project {
+
+inline constexpr std::string_view kErrorTitle = "错误提示";
+
+/// The user of an exchange: its messages and questions, and the desktop it may open things on.
+/// The screens answer through the shell's services; the command-line tool answers every question
+/// with yes and opens nothing.
+class ExchangeUser {
+public:
+    virtual ~ExchangeUser() = default;
+    /// A message with an OK button.
+    virtual void Message(std::string_view title, std::string_view text) = 0;
+    /// OK/Cancel with a question icon: true for OK.
+    virtual bool AskOkCancel(std::string_view title, std::string_view text) = 0;
+    /// Yes/No with a question icon: true for Yes.
+    virtual bool AskYesNo(std::string_view title, std::string_view text) = 0;
+    /// Shows a folder in the file manager.
+    virtual void OpenFolder(const std::filesystem::path& folder) = 0;
+    /// Shows a saved workbook in the desktop's spreadsheet program.
+    virtual void ShowWorkbook(const std::filesystem::path& workbook) = 0;
+};
+
+/// The exchange user of the screens: the message service and the launcher.
+class ServicesExchangeUser final : public ExchangeUser {
+public:
+    explicit ServicesExchangeUser(ui::Services& services) : m_services(services) { }
+    void Message(std::string_view title, std::string_view text) override;
+    bool AskOkCancel(std::string_view title, std::string_view text) override;
+    bool AskYesNo(std::string_view title, std::string_view text) override;
+    void OpenFolder(const std::filesystem::path& folder) override;
+    void ShowWorkbook(const std::filesystem::path& workbook) override;
+
+private:
+    ui::Services& m_services;
+};
+
+/// What an exchange did: whether it ran to its end, and the files it wrote, in order.
+struct ExchangeOutcome {
+    bool completed = false;
+    std::vector<std::filesystem::path> written;
+};
+
+// ---- Cells as the conversions read them ----------------------------------------------------
+
+/// The cell's text reduced to "-", ".", "/" and digits (a number by its general form).
+std::string ReducedText(const CellValue& cell);
+/// The numeric value of the reduced text (a number cell: the number itself).
+double ReducedValue(const CellValue& cell);
+/// The reduced value written with a pattern of zeros ("0.000", "000.000000").
+std::string ReducedPattern(const CellValue& cell, std::string_view pattern);
+/// An azimuth cell in D.MMSS: a number as it is; a text (angle text such as 045°30′15.00″)
+/// by the angle-text conversion.
+double AzimuthValue(const CellValue& cell);
+
+/// Appends `line` to `file`, remembering it in `outcome`. On failure shows why (title "错误提示")
+/// and gives false.
+bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
+    ExchangeOutcome& outcome);
+
+} // namespace qv::project
