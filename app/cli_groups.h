@@ -4,3 +4,4 @@
 QV_CLI_GROUP(Format)
 QV_CLI_GROUP(Engine)
 QV_CLI_GROUP(Plan)
+QV_CLI_GROUP(Workbook)

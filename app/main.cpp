@@ -7,6 +7,7 @@
 #include "project/cross_section_editor_screen.h"
 #include "project/horizontal_curve_editor_screen.h"
 #include "project/main_screen.h"
+#include "project/route_data_screen.h"
 #include "project/vertical_curve_editor_screen.h"
 #include "project/workspace.h"
 #include "route/inverse_screen.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     mainScreen.registerScreen(QStringLiteral("三维"), [&] { return new qv::route::ThreeDScreen(context); });
     mainScreen.registerScreen(QStringLiteral("反算"), [&] { return new qv::route::InverseScreen(context); });
     mainScreen.registerScreen(QStringLiteral("平面图"), [&] { return new qv::route::PlanDrawingScreen(context); });
+
+    mainScreen.registerScreen(QStringLiteral("参数"), [&] { return new qv::project::RouteDataScreen(context, mainScreen.screens()); });
 
     mainScreen.show();
     return QApplication::exec();

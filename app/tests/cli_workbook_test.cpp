@@ -1,0 +1,69 @@
+// quorvane-cli workbook-export and workbook-import: the 参数 screen's exchange, headless.
+#include "app/cli.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace qv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(const fs::path& root, const char* command)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int code = RunCli({"--data-root", root.string(), "--project", "甲线", command}, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
+{
+    QTemporaryDir temp;
+    const fs::path root = fs::path(temp.path().toStdString());
+    const fs::path folder = root / "甲线" / "参数文件";
+    fs::create_directories(folder);
+    std::ofstream(folder / "平曲线参数.txt", std::ios::binary) << "0,1200,3000,5000,90,0,0\r\n";
+
+    const CliRun exported = Cli(root, "workbook-export");
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, (folder / "线路参数.xlsx").string() + "\n");
+    EXPECT_NE(exported.err.find("错误提示: txt文本数据转换Excek表格数据完毕，请自行查看！"), std::string::npos);
+
+    // Without an input workbook the blank one is copied (the question answered OK), and the run stops.
+    const CliRun offered = Cli(root, "workbook-import");
+    EXPECT_EQ(offered.exitCode, 1);
+    EXPECT_TRUE(fs::exists(folder / "线路参数录入.xlsx"));
+
+    fs::copy_file(folder / "线路参数.xlsx", folder / "线路参数录入.xlsx", fs::copy_options::overwrite_existing);
+    const CliRun imported = Cli(root, "workbook-import");
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.out, (folder / "平曲线参数.txt").string() + "\n" + (folder / "线路参数录入.xlsx").string() + "\n");
+    EXPECT_EQ(Bytes(folder / "平曲线参数.txt"), "0,1200,3000,5000,90,0,0\r\n0.000,1200.000,3000.0000,5000.0000,090.000000,0,0\r\n");
+
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({"--data-root", root.string(), "workbook-export"}, in, out, err), 2); // no project
+}
+
+} // namespace
+} // namespace qv::app

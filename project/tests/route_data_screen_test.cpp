@@ -1,0 +1,81 @@
+// The route-data screen 参数 driven through its buttons.
+
+#include "project/route_data_screen.h"
+
+#include "engine/mxk.h"
+#include "project/app_context.h"
+#include "project/route_data_workbook.h"
+#include "tests/support/fake_services.h"
+#include "tests/support/project_builder.h"
+#include "ui/screen_host.h"
+
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qv::project {
+namespace {
+
+class RouteDataScreenTest : public ::testing::Test {
+protected:
+    testsupport::TempDataRoot root;
+    testsupport::TestServices fakes;
+    engine::NullMessageSink sink;
+    engine::Mxk mxk {sink};
+    Workspace workspace {root.Path(), mxk};
+    AppContext context {workspace, mxk, fakes.services};
+    ui::ScreenHost screens;
+
+    QPushButton* Button(QWidget& screen, const char* name)
+    {
+        auto* button = screen.findChild<QPushButton*>(QString::fromUtf8(name));
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
+};
+
+TEST_F(RouteDataScreenTest, EditorButtonsFollowTheRegisteredScreens)
+{
+    screens.Register(QStringLiteral("平曲线"), [] {
+        auto* editor = new QWidget;
+        editor->setObjectName(QStringLiteral("平曲线"));
+        return editor;
+    });
+    testsupport::MakeProject(root.Path(), QStringLiteral("P"));
+    workspace.SetCurrentProject(QStringLiteral("P"));
+    RouteDataScreen screen(context, screens);
+    EXPECT_EQ(screen.objectName(), QStringLiteral("参数"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("线路设计参数数据录入"));
+    EXPECT_TRUE(Button(screen, "平曲1")->isEnabled());
+    EXPECT_FALSE(Button(screen, "竖曲1")->isEnabled());
+    EXPECT_FALSE(Button(screen, "超高加宽1")->isEnabled());
+    Button(screen, "平曲1")->click();
+    EXPECT_NE(screens.Existing(QStringLiteral("平曲线")), nullptr);
+
+    Button(screen, "参数1")->click();
+    ASSERT_EQ(fakes.launcher.calls.size(), 1u);
+    EXPECT_EQ(fakes.launcher.calls[0].target, workspace.ParameterFolder());
+}
+
+TEST_F(RouteDataScreenTest, ExportAndImportWorkOnTheCurrentProject)
+{
+    RouteDataScreen screen(context, screens);
+    Button(screen, "生成参数")->click();
+    EXPECT_EQ(fakes.messages.Last().text, QStringLiteral("请选择一个项目！"));
+
+    testsupport::MakeProject(root.Path(), QStringLiteral("P"),
+        {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}}});
+    workspace.SetCurrentProject(QStringLiteral("P"));
+    Button(screen, "生成参数")->click();
+    EXPECT_EQ(fakes.messages.Last().text, QStringLiteral("txt文本数据转换Excek表格数据完毕，请自行查看！"));
+    EXPECT_TRUE(QFile::exists(workspace.ParameterFile(QStringLiteral("线路参数.xlsx"))));
+
+    Button(screen, "生成文本")->click(); // no input workbook: the offer of the blank one, answered OK
+    EXPECT_EQ(fakes.messages.Last().text,
+        QStringLiteral("样本已复制完毕，请自行打开修改输入设计参数后，方可再次点击此按钮生成文本参数！"));
+    EXPECT_TRUE(QFile::exists(workspace.ParameterFile(QStringLiteral("线路参数录入.xlsx"))));
+}
+
+} // namespace
+} // namespace qv::project
