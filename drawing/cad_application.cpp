@@ -44,6 +44,16 @@ Document& CadApplication::OpenDocument(const std::filesystem::path& path)
     return *m_document;
 }
 
+Document& CadApplication::ReopenDocument(const std::filesystem::path& path)
+{
+    std::shared_ptr<Document> document = ReadDxfFile(path, m_log);
+    if (m_document)
+        m_log->Add("Close", m_document->Path().string());
+    m_log->Add("Documents.Open", path.string());
+    SetActive(std::move(document));
+    return *m_document;
+}
+
 void CadApplication::CloseActiveDocument()
 {
     if (!m_document)

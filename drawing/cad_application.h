@@ -54,6 +54,9 @@ public:
     Document& OpenDocument(const std::filesystem::path& path);
     /// The active document's Close (without saving).
     void CloseActiveDocument();
+    /// Close of the active document, then Documents.Open of `path`. The file is read first: when
+    /// it cannot be read (CadError), the active document stays open and unchanged.
+    Document& ReopenDocument(const std::filesystem::path& path);
 
     void SetVisible(bool visible);
     bool Visible() const { return m_visible; }

@@ -129,10 +129,7 @@ void CadConnection::ReopenDrawing(const std::filesystem::path& path)
 {
     if (!m_application)
         throw CadError("not connected to the CAD application");
-    if (m_application->ActiveDocument())
-        m_application->CloseActiveDocument();
-    m_document.reset();
-    m_application->OpenDocument(path);
+    m_application->ReopenDocument(path);
     m_document = m_application->ActiveDocumentShared();
 }
 

@@ -47,7 +47,7 @@ public:
     Block& ModelSpace();
 
     /// Closes the active document, opens `path` and takes the new document and its model space.
-    /// Throws CadError when the file cannot be read (no document is active then).
+    /// Throws CadError when the file cannot be read; the drawing that was open then stays.
     void ReopenDrawing(const std::filesystem::path& path);
     /// Writes the active document to `path`, replacing a file of that name; throws CadError.
     void SaveAs(const std::filesystem::path& path);

@@ -468,8 +468,12 @@ TEST_F(CadConnectionTest, ReopenReplacesTheDocument)
     EXPECT_EQ(Count("Close"), 1);
     EXPECT_EQ(Count("Documents.Open"), 1);
 
+    // A file that cannot be read leaves the open drawing as it is.
+    Document* open = &cad.ActiveDocument();
     EXPECT_THROW(cad.ReopenDrawing(folder / "missing.dxf"), CadError);
-    EXPECT_THROW(cad.ActiveDocument(), CadError);
+    EXPECT_EQ(&cad.ActiveDocument(), open);
+    EXPECT_EQ(cad.ModelSpace().Entities().size(), 2u);
+    EXPECT_EQ(Count("Close"), 1);
     std::filesystem::remove_all(folder);
 }
 

@@ -339,6 +339,9 @@ print("pdmode", doc.header["$PDMODE"], doc.header["$PDSIZE"])
     const std::optional<std::string> out = RunEzdxf(script, path);
     if (!out)
         GTEST_SKIP() << "/usr/bin/python3 has no ezdxf";
+    const std::filesystem::path auditOut = path.parent_path() / "audit.txt";
+    std::system(("/usr/bin/python3 -m ezdxf audit '" + path.string() + "' > '" + auditOut.string() + "' 2>&1").c_str());
+    EXPECT_NE(ReadBytes(auditOut).find("No errors found."), std::string::npos) << ReadBytes(auditOut);
     EXPECT_NE(out->find("errors 0\n"), std::string::npos) << *out;
     EXPECT_NE(out->find("entities ARC CIRCLE INSERT INSERT LINE LINE LWPOLYLINE POINT TEXT TEXT TEXT TEXT\n"),
         std::string::npos)
