@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -168,19 +169,23 @@ TEST_F(MxkTest, HandWrittenSpacesAndRecordsOverTwoLines)
 
 TEST_F(MxkTest, FileEditedBetweenTwoCallsIsSeen)
 {
-    // Same size, written right after the first reading.
-    project.Write(kElements, { "0,100,1000,2000,90,0,0" });
+    // Overwritten in place with the same size, as an editor saves: same file, same size, and
+    // written right after a reading, within the same timestamp tick.
+    const auto overwrite = [&](const char* line) {
+        std::ofstream(project / kElements, std::ios::binary | std::ios::trunc) << line << "\r\n";
+    };
+    overwrite("0,100,1000,2000,90,0,0");
     mxk.PointAtStation(30, 0, 90);
     EXPECT_EQ(mxk.pointText().y, "2030.0000");
-    project.Write(kElements, { "0,100,1000,3000,90,0,0" });
+    overwrite("0,100,1000,3000,90,0,0");
     mxk.PointAtStation(30, 0, 90);
     EXPECT_EQ(mxk.pointText().y, "3030.0000");
 
-    // Edited again after the engine had read a settled file; then an appended record.
+    // Overwritten again after the engine had read it settled; then an appended record.
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));
     mxk.PointAtStation(30, 0, 90);
     EXPECT_EQ(mxk.pointText().y, "3030.0000");
-    project.Write(kElements, { "0,100,1000,4000,90,0,0" });
+    overwrite("0,100,1000,4000,90,0,0");
     mxk.PointAtStation(30, 0, 90);
     EXPECT_EQ(mxk.pointText().y, "4030.0000");
     ASSERT_TRUE(files::AppendLine(project / kElements, "100,200,0,0,0,0,0").ok());
