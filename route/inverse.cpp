@@ -132,6 +132,11 @@ bool DecimalsSupported(int decimals)
     return decimals >= 0 && decimals <= 6;
 }
 
+void LearnAlignmentRange(engine::Mxk& mxk)
+{
+    mxk.PointAtStation(0, 0, 0);
+}
+
 InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, const std::string& prefix)
 {
     mxk.InverseStation(x, y);
@@ -166,6 +171,7 @@ InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<Measured
         return outcome;
     }
     outcome.file = *path;
+    LearnAlignmentRange(mxk);
 
     const auto total = static_cast<std::int64_t>(points.size());
     for (std::int64_t i = 0; i < total; ++i) {

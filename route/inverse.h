@@ -69,6 +69,10 @@ bool DecimalsSupported(int decimals);
 /// The text shown in the result fields of a point the inverse cannot place on the route.
 inline constexpr const char* kNotPlacedText = "无法反算！";
 
+/// Reads the alignment's current range into the engine (PointAtStation(0, 0, 0)): the inverse walk
+/// starts from its first station, and elements added since the project was chosen may have moved it.
+void LearnAlignmentRange(engine::Mxk& mxk);
+
 /// Station and offset texts of one inverse: station as StationTextFixed of the station rounded to
 /// `decimals`, offset as RoundText(offset, decimals); both kNotPlacedText when the point cannot be
 /// placed. `decimals` must be supported.
@@ -90,7 +94,8 @@ struct InverseBatchOutcome {
     std::string writeProblem; ///< rows left out or a write that failed part-way
 };
 
-/// Writes "批量反算k.csv" (first free k) into `resultFolder`: the header and one row per point.
+/// Writes "批量反算k.csv" (first free k) into `resultFolder`: the header and one row per point
+/// (the alignment's range is learnt first).
 InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<MeasuredPoint>& points, int decimals,
                                     const std::string& prefix, const std::filesystem::path& resultFolder,
                                     const InverseProgressFn& progress = {});

@@ -151,6 +151,7 @@ void InverseScreen::InverseTyped()
     }
     if (!CheckDecimals())
         return;
+    LearnAlignmentRange(m_context.mxk);
     const InverseTexts texts = InverseSingle(m_context.mxk, m_x->value(), m_y->value(), m_decimals,
                                              m_context.workspace.StationPrefix().toStdString());
     m_station->setText(Text(texts.station));

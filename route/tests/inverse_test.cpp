@@ -157,5 +157,18 @@ TEST(InverseScreen, BatchBeforeAnyFileWritesTheHeaderOnly)
     EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("批量反算计算完毕，请自行查看表格！"));
 }
 
+// Elements entered after the project was chosen: the engine has not yet seen the range that starts
+// at 1000, and the walk must not start from the stale station 0.
+TEST(InverseScreen, WalksFromTheAlignmentsCurrentStart)
+{
+    RouteFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {QStringLiteral("1000,1100,1000,2000,90,0,0")}}});
+    InverseScreen screen(f.context);
+    Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("1000"));
+    Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("2050"));
+    Click(screen, "单点反算");
+    EXPECT_EQ(Find<QLineEdit>(screen, "KK")->text(), QStringLiteral("K1+050.000"));
+    EXPECT_EQ(Find<QLineEdit>(screen, "DD")->text(), QStringLiteral("0.000"));
+}
+
 } // namespace
 } // namespace qv::route

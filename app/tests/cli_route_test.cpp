@@ -1,0 +1,101 @@
+// quorvane-cli batch3d and inverse-file: the screens' batch tables written headless, their paths
+// printed, refusals on standard error with exit 1.
+#include "app/cli.h"
+#include "files/gbk.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace qv::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+struct CliRoute : ::testing::Test {
+    CliRoute()
+    {
+        fs::create_directories(root / "甲线" / "参数文件");
+        fs::create_directories(root / "甲线" / "计算结果");
+        std::ofstream(root / "甲线" / "参数文件" / "平曲线参数.txt", std::ios::binary) << "0,100,1000,2000,90,0,0\r\n";
+        std::ofstream(root / "甲线" / "参数文件" / "竖曲线参数.txt", std::ios::binary) << "0,100,0\r\n100,110,0\r\n";
+    }
+
+    CliRun Cli(std::vector<std::string> command)
+    {
+        std::vector<std::string> args{"--data-root", root.string(), "--project", "甲线"};
+        args.insert(args.end(), command.begin(), command.end());
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int code = RunCli(args, in, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    static std::string Bytes(const fs::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    QTemporaryDir temp;
+    fs::path root = fs::path(temp.path().toStdString());
+    fs::path results = root / "甲线" / "计算结果";
+};
+
+TEST_F(CliRoute, Batch3dWritesTheTableAndPrintsItsPath)
+{
+    const CliRun run = Cli({"batch3d", "0", "25", "5", "10", "3d"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path file = results / "批量坐标1 [0--25].csv";
+    EXPECT_EQ(run.out, file.string() + "\n");
+    EXPECT_EQ(Bytes(file), files::Utf8ToGbk(" 序号, 桩号, 边距, X坐标, Y坐标, Z高程, 方位角,\r\n"
+                                            " 1 ,K0+000.000,5.000,995.0000,2000.0000,100.0000,090°00′00.00″,\r\n"
+                                            " 2 ,K0+010.000,5.000,995.0000,2010.0000,101.0000,090°00′00.00″,\r\n"
+                                            " 3 ,K0+020.000,5.000,995.0000,2020.0000,102.0000,090°00′00.00″,\r\n")
+                               .bytes);
+
+    EXPECT_EQ(Cli({"batch3d", "0", "20", "0", "10", "coord"}).out, (results / "批量坐标1 [0--20].csv").string() + "\n");
+    EXPECT_EQ(Cli({"batch3d", "0", "20", "0", "10", "elev"}).out, (results / "批量坐标2 [0--20].csv").string() + "\n");
+}
+
+TEST_F(CliRoute, Batch3dRefusesAZeroStepAndAnUnknownMode)
+{
+    const CliRun zero = Cli({"batch3d", "0", "25", "0", "0", "3d"});
+    EXPECT_EQ(zero.exitCode, 1);
+    EXPECT_NE(zero.err.find("错误提示: 桩号间距不能为0"), std::string::npos) << zero.err;
+    EXPECT_EQ(Cli({"batch3d", "0", "25", "0", "10", "xyz"}).exitCode, 2);
+    EXPECT_TRUE(fs::is_empty(results));
+}
+
+TEST_F(CliRoute, InverseFileWritesTheTableWithTheChosenDecimals)
+{
+    const fs::path points = root / "点.txt";
+    std::ofstream(points, std::ios::binary) << "P1,,2034.6,1010,105\r\n";
+    const CliRun run = Cli({"inverse-file", points.string(), "0"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path file = results / "批量反算1.csv";
+    EXPECT_EQ(run.out, file.string() + "\n");
+    EXPECT_EQ(run.err, "提示: 批量反算计算完毕，请自行查看表格！\n");
+    std::ifstream table(file, std::ios::binary);
+    std::string header, row;
+    std::getline(table, header);
+    std::getline(table, row);
+    EXPECT_EQ(row, " 1 ,P1,1010.0000,2034.6000,105.0000,K0+035.000,-10,103.4600,-10,2,\r");
+
+    const CliRun capitals = Cli({"inverse-file", (root / "点.TXT").string()});
+    EXPECT_EQ(capitals.exitCode, 1);
+    EXPECT_NE(capitals.err.find("警告: 不支持的文件格式"), std::string::npos);
+}
+
+} // namespace
+} // namespace qv::app
