@@ -536,18 +536,6 @@ void Document::Evaluate(Entity& hatch)
     shape->evaluated = true;
 }
 
-Entity* Document::FindEntity(Handle handle)
-{
-    for (Entity& entity : m_modelSpace->Entities())
-        if (entity.handle == handle)
-            return &entity;
-    for (auto& block : m_blocks)
-        for (Entity& entity : block->Entities())
-            if (entity.handle == handle)
-                return &entity;
-    return nullptr;
-}
-
 void Document::Regen()
 {
     Record("Regen", {}, { 1 });
@@ -560,12 +548,6 @@ void Document::SaveAs(const std::filesystem::path& path)
     Record("SaveAs", path.string());
     WriteDxfFile(*this, path);
     m_path = path;
-}
-
-void Document::ReserveHandles(Handle seed)
-{
-    if (seed > m_nextHandle)
-        m_nextHandle = seed;
 }
 
 } // namespace qv::drawing

@@ -351,8 +351,6 @@ public:
     /// Adds an outer loop bounded by lines, arcs or circles (in the given order).
     void AppendOuterLoop(Entity& hatch, const std::vector<const Entity*>& objects);
     void Evaluate(Entity& hatch);
-    /// Every entity with that handle, in model space or in a block; null when none.
-    Entity* FindEntity(Handle handle);
 
     /// Regenerates all viewports: recorded, then the regen handler is called.
     void Regen();
@@ -365,13 +363,9 @@ public:
     /// A new handle. The next free one is the drawing's handle seed.
     Handle NewHandle() { return m_nextHandle++; }
     Handle HandleSeed() const { return m_nextHandle; }
-    /// Makes sure the next handle is at least `seed` (when reading files).
-    void ReserveHandles(Handle seed);
 
     /// Sets the file path without writing (after reading a file).
     void SetPath(std::filesystem::path path) { m_path = std::move(path); }
-    /// The dimension settings that CopyFrom copies.
-    DimStyle& CurrentDimSettings() { return m_dimSettings; }
 
 private:
     friend class Block;
