@@ -1,0 +1,95 @@
+#include "route/batch_drawing_3d.h"
+
+#include "engine/station_steps.h"
+#include "engine/text.h"
+
+#include <variant>
+#include <vector>
+
+namespace qv::route {
+
+namespace {
+
+constexpr int kPolylineLayer = 2;
+constexpr int kLabelLayer = 3;
+constexpr int kLabelStyle = 1;
+constexpr double kTickLength = 1;      ///< m, to the right of the route
+constexpr double kLabelHeight = 2;     ///< m
+
+/// Runs one drawing call; a call the CAD application refuses is left out.
+template <class Call> void Skippable(Call&& call)
+{
+    try {
+        call();
+    } catch (const drawing::CadError&) {
+    }
+}
+
+} // namespace
+
+BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& cad, const BatchDrawingRequest& request,
+    const BatchDrawingObserver& observer)
+{
+    BatchDrawingOutcome outcome;
+    const auto steps = engine::MakeStationSteps(request.first, request.last, request.step);
+    if (const auto* refusal = std::get_if<engine::StationStepsRefusal>(&steps)) {
+        outcome.end = BatchDrawingOutcome::End::Refused;
+        outcome.refusal = refusal->text;
+        outcome.refusalTitle = engine::kStationStepsTitle;
+        return outcome;
+    }
+    const engine::StationSteps& stations = std::get<engine::StationSteps>(steps);
+    outcome.lastStation = stations.At(stations.count - 1);
+
+    // Pass 1: every point first, so that a station outside the alignment draws nothing at all.
+    std::vector<double> coordinates;
+    coordinates.reserve(static_cast<std::size_t>(2 * stations.count));
+    if (observer.started)
+        observer.started(1, stations.count);
+    for (std::int64_t i = 0; i < stations.count; ++i) {
+        const double s = stations.At(i);
+        mxk.PointAtStation(s, request.offset, 90);
+        if (mxk.alignmentStatus() == engine::kAlignmentOutOfRange) {
+            outcome.end = BatchDrawingOutcome::End::OutOfRange;
+            return outcome;
+        }
+        coordinates.push_back(engine::NumericValue(mxk.pointText().y));
+        coordinates.push_back(engine::NumericValue(mxk.pointText().x));
+        if (observer.step)
+            observer.step(1, i + 1, stations.count, s);
+    }
+
+    cad.ConnectCad();
+    if (cad.Failed()) {
+        outcome.end = BatchDrawingOutcome::End::NotConnected;
+        return outcome;
+    }
+    Skippable([&] { cad.SetLayer(kPolylineLayer); });
+    Skippable([&] { cad.DrawPolyline(coordinates); });
+    Skippable([&] { cad.Application()->ZoomExtents(); });
+    if (!request.labelStations)
+        return outcome;
+
+    Skippable([&] { cad.SetLayer(kLabelLayer); });
+    Skippable([&] { cad.SetTextStyle(kLabelStyle); });
+    if (observer.started)
+        observer.started(2, stations.count);
+    for (std::int64_t i = 0; i < stations.count; ++i) {
+        const double s = stations.At(i);
+        mxk.PointAtStation(s, request.offset, 90);
+        if (mxk.alignmentStatus() == engine::kAlignmentOutOfRange) {
+            outcome.end = BatchDrawingOutcome::End::OutOfRange;
+            return outcome;
+        }
+        const double x = engine::NumericValue(mxk.pointText().x);
+        const double y = engine::NumericValue(mxk.pointText().y);
+        const double azimuth = mxk.pointResult().azimuthRad;
+        Skippable([&] { cad.DrawLinePolar(x, y, azimuth + engine::kHalfPi, kTickLength); });
+        Skippable([&] { cad.DrawTextMiddleLeft(engine::StationText(s, request.prefix), x, y, azimuth, kLabelHeight); });
+        if (observer.step)
+            observer.step(2, i + 1, stations.count, s);
+    }
+    return outcome;
+}
+
+} // namespace qv::route
