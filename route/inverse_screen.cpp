@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "project/app_context.h"
 #include "project/screen_widgets.h"
+#include "route/plot_points.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 
@@ -71,7 +72,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     auto* open = project::NamedButton(QStringLiteral("打开"));
     auto* runBatch = project::NamedButton(QStringLiteral("批量反算"));
     m_plotPoints = project::NamedButton(QStringLiteral("展点"));
-    m_plotPoints->setEnabled(false);
+    m_plotPoints->setEnabled(m_context.cad != nullptr);
     auto* batch = new QGroupBox(QStringLiteral("批量反算"));
     auto* batchLayout = new QVBoxLayout(batch);
     auto* listRow = new QHBoxLayout;
@@ -123,6 +124,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     connect(open, &QPushButton::clicked, this, &InverseScreen::OpenPointFile);
     connect(m_lines, &QComboBox::activated, this, &InverseScreen::ShowLine);
     connect(runBatch, &QPushButton::clicked, this, &InverseScreen::RunBatchInverse);
+    connect(m_plotPoints, &QPushButton::clicked, this, &InverseScreen::PlotPointsIntoPlan);
     connect(view, &QPushButton::clicked, this,
             [this] { m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder()); });
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
@@ -225,6 +227,19 @@ void InverseScreen::RunBatchInverse()
     if (!outcome.writeProblem.empty())
         services.messages.Info(Text(outcome.writeProblem), kErrorTitle);
     services.messages.Info(QString::fromUtf8(kInverseBatchDoneText), kHint);
+}
+
+void InverseScreen::PlotPointsIntoPlan()
+{
+    if (!m_context.cad)
+        return;
+    ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock);
+    PlotPointsProgress report;
+    report.started = [&](std::int64_t total) { progress.Start(static_cast<int>(total)); };
+    report.step = [&](std::int64_t done, const std::string& current) { progress.Step(static_cast<int>(done), Text(current)); };
+    report.finished = [&] { progress.Finish(m_current); };
+    PlotPoints(*m_context.cad, m_points, ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.services.messages,
+        report);
 }
 
 } // namespace qv::route

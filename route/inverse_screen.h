@@ -27,8 +27,8 @@ public:
 
     /// The points of the last file opened, in file order.
     const std::vector<MeasuredPoint>& Points() const { return m_points; }
-    /// The button that plots the points into the plan drawing, disabled until the plotting is
-    /// wired onto this screen.
+    /// The button that plots the points into the plan drawing, enabled when the context has a CAD
+    /// application to draw into.
     QPushButton* PlotPointsButton() const { return m_plotPoints; }
 
 private:
@@ -38,6 +38,7 @@ private:
     void OpenPointFile();
     void ShowLine(int index);
     void RunBatchInverse();
+    void PlotPointsIntoPlan();
 
     project::AppContext& m_context;
     int m_decimals = 3;

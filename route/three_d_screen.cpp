@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "project/app_context.h"
 #include "project/screen_widgets.h"
+#include "route/batch_drawing_3d.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 
@@ -108,7 +109,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     batchGrid->addWidget(m_labelStations, 5, 0, 1, 2);
     auto* runBatch = project::NamedButton(QStringLiteral("批量计算"));
     m_batchDrawing = project::NamedButton(QStringLiteral("批量成图"));
-    m_batchDrawing->setEnabled(false);
+    m_batchDrawing->setEnabled(m_context.cad != nullptr);
     auto* batchButtons = new QHBoxLayout;
     batchButtons->addWidget(runBatch);
     batchButtons->addWidget(m_batchDrawing);
@@ -158,6 +159,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     for (auto* option : {m_coordinates, m_elevation, m_threeD})
         connect(option, &QRadioButton::clicked, this, &ThreeDScreen::SwitchMode);
     connect(runBatch, &QPushButton::clicked, this, &ThreeDScreen::RunBatchCalculation);
+    connect(m_batchDrawing, &QPushButton::clicked, this, &ThreeDScreen::DrawBatch);
     connect(viewFiles, &QPushButton::clicked, this,
             [this] { m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder()); });
     connect(quit, &QPushButton::clicked, this, &ThreeDScreen::AskToQuit);
@@ -246,13 +248,54 @@ void ThreeDScreen::RunBatchCalculation()
         services.messages.Info(Text(*outcome.refusal), Text(outcome.refusalTitle));
         return;
     }
-    m_span->setText(QStringLiteral("[%1--%2]").arg(Text(engine::StationTextFixed(request.first, request.prefix)),
-                                                   Text(engine::StationTextFixed(outcome.lastStation, request.prefix))));
-    m_started->setText(QStringLiteral("开始时间:") + TimeText(progress.StartTime()));
-    m_ended->setText(QStringLiteral("结束时间:") + TimeText(services.clock.Now()));
-    progress.Finish(m_elapsed);
+    ShowRunEnd(progress, request.first, outcome.lastStation);
     if (outcome.refusal)
         services.messages.Info(Text(*outcome.refusal), Text(outcome.refusalTitle));
+}
+
+void ThreeDScreen::ShowRunEnd(ui::BatchProgress& progress, double first, double last)
+{
+    const std::string prefix = m_context.workspace.StationPrefix().toStdString();
+    m_span->setText(QStringLiteral("[%1--%2]").arg(Text(engine::StationTextFixed(first, prefix)),
+                                                   Text(engine::StationTextFixed(last, prefix))));
+    m_started->setText(QStringLiteral("开始时间:") + TimeText(progress.StartTime()));
+    m_ended->setText(QStringLiteral("结束时间:") + TimeText(m_context.services.clock.Now()));
+    progress.Finish(m_elapsed);
+}
+
+void ThreeDScreen::DrawBatch()
+{
+    if (!m_context.cad)
+        return;
+    auto& services = m_context.services;
+    BatchDrawingRequest request;
+    request.first = m_first->value();
+    request.last = m_last->value();
+    request.offset = m_batchOffset->value();
+    request.step = m_batchStep->value();
+    request.labelStations = m_labelStations->isChecked();
+    request.prefix = m_context.workspace.StationPrefix().toStdString();
+
+    // One start for both passes: the percentage runs from 0 again in the label pass, the time does not.
+    ui::BatchProgress progress({m_progress, m_percent, m_count, m_elapsed}, services.clock);
+    BatchDrawingObserver observer;
+    observer.started = [&](int pass, std::int64_t total) {
+        if (pass == 1)
+            progress.Start(static_cast<int>(total), 2, 2);
+    };
+    observer.step = [&](int pass, std::int64_t done, std::int64_t, double station) {
+        progress.Step(static_cast<int>(done), Text(engine::StationTextFixed(station, request.prefix))
+                                                  + (pass == 1 ? QStringLiteral("算") : QStringLiteral("图")));
+    };
+    const BatchDrawingOutcome outcome = RunBatchDrawing(m_context.mxk, *m_context.cad, request, observer);
+    if (outcome.end == BatchDrawingOutcome::End::Refused) {
+        services.messages.Info(Text(outcome.refusal), Text(outcome.refusalTitle));
+        return;
+    }
+    if (outcome.end != BatchDrawingOutcome::End::Drawn)
+        return;
+    ShowRunEnd(progress, request.first, outcome.lastStation);
+    services.messages.Info(QString::fromUtf8(kBatchDrawingDoneText), kHint);
 }
 
 void ThreeDScreen::AskToQuit()

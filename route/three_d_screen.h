@@ -18,6 +18,9 @@ class QRadioButton;
 namespace qv::project {
 struct AppContext;
 }
+namespace qv::ui {
+class BatchProgress;
+}
 
 namespace qv::route {
 
@@ -26,7 +29,7 @@ class ThreeDScreen : public QWidget {
 public:
     explicit ThreeDScreen(project::AppContext& context, QWidget* parent = nullptr);
 
-    /// The batch drawing button, disabled until the batch drawing is wired onto this screen.
+    /// The batch drawing button, enabled when the context has a CAD application to draw into.
     QPushButton* BatchDrawingButton() const { return m_batchDrawing; }
 
 private:
@@ -36,6 +39,9 @@ private:
     void CalculateSingleAt(double station);
     void Step(bool forward);
     void RunBatchCalculation();
+    void DrawBatch();
+    /// The end labels of a batch run: its stations, start and end time and the elapsed seconds.
+    void ShowRunEnd(ui::BatchProgress& progress, double first, double last);
     void AskToQuit();
 
     project::AppContext& m_context;

@@ -1,0 +1,63 @@
+// The drawing buttons of the 3D and inverse screens: 批量成图 and 展点 through the context's CAD
+// application.
+#include "route/inverse_screen.h"
+#include "route/three_d_screen.h"
+
+#include "drawing/cad_connection.h"
+#include "route/tests/route_fixture.h"
+#include "ui/service_message_sink.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qv::route {
+namespace {
+
+struct CadFixture : RouteFixture {
+    CadFixture() { context.cad = &cad; }
+    std::size_t Count(const char* call) { return application->Log().Named(call).size(); }
+
+    ui::ServiceMessageSink sink { services.messages };
+    std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
+    drawing::CadConnection cad { sink, application };
+};
+
+TEST(ScreenDrawing, ThreeDBatchDrawingDrawsLabelsAndReports)
+{
+    CadFixture f;
+    ThreeDScreen screen(f.context);
+    ASSERT_TRUE(screen.BatchDrawingButton()->isEnabled());
+    Find<QLineEdit>(screen, "Text1")->setText("0");
+    Find<QLineEdit>(screen, "Text2")->setText("25");
+    Find<QLineEdit>(screen, "Text4")->setText("10");
+    Find<QCheckBox>(screen, "Check1")->setChecked(true);
+    f.services.messages.Clear();
+    Click(screen, "批量成图");
+    EXPECT_EQ(f.Count("AddLightWeightPolyline"), 1u);
+    EXPECT_EQ(f.Count("AddText"), 3u);
+    EXPECT_EQ(Find<QLabel>(screen, "Label17")->text(), QStringLiteral("[K0+000.000--K0+020.000]"));
+    EXPECT_TRUE(Find<QLabel>(screen, "Label20")->text().startsWith(QStringLiteral("批量用时:")));
+    EXPECT_EQ(f.services.messages.Texts(), QStringList { QStringLiteral("批量展图已经完毕，请自行查看！") });
+}
+
+TEST(ScreenDrawing, InversePlotsTheLoadedPoints)
+{
+    CadFixture f;
+    InverseScreen screen(f.context);
+    ASSERT_TRUE(screen.PlotPointsButton()->isEnabled());
+    f.services.fileDialogs.NextName(QStringLiteral(QV_TEST_DATA_DIR "/measured_points.txt"));
+    Click(screen, "打开");
+    ASSERT_FALSE(screen.Points().empty());
+    f.services.messages.Clear();
+    f.services.messages.AnswerNext(ui::MessageAnswer::Cancel); // no plan drawing: go on in the open drawing
+    f.services.messages.AnswerNext(ui::MessageAnswer::Ok);     // and save it as the plan drawing
+    Click(screen, "展点");
+    EXPECT_EQ(f.Count("AddPoint"), screen.Points().size());
+    EXPECT_TRUE(QFile::exists(f.workspace.PlanDrawingPath()));
+    EXPECT_TRUE(Find<QLabel>(screen, "Label8")->text().startsWith(QStringLiteral("批量用时:")));
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("点在平面图展点完毕，请自行查看！"));
+}
+
+} // namespace
+} // namespace qv::route
