@@ -3,8 +3,10 @@
 #include "drawing/viewer_builder.h"
 #include "drawing/viewer_window.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,33 @@ TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
     application.AddDocument();
     window.refreshScene();
     EXPECT_EQ(window.scene().itemCount(), 0u);
+}
+
+TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
+{
+    engine::RecordingMessageSink messages;
+    CadApplication application;
+    ViewerWindow window(application, messages);
+    application.SetWindow(&window);
+    application.ActiveDocument()->ModelSpace().AddCircle({ 10, 10, 0 }, 5);
+
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/图形.dxf");
+    ASSERT_TRUE(window.saveDrawing(path));
+    application.AddDocument();
+    ASSERT_TRUE(window.openDrawing(path));
+    window.refreshScene();
+    EXPECT_EQ(window.scene().itemCount(), 1u);
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("图形.dxf")));
+    EXPECT_TRUE(messages.messages.empty());
+
+    QFile broken(folder.path() + QStringLiteral("/坏.dxf"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a drawing");
+    broken.close();
+    EXPECT_FALSE(window.openDrawing(broken.fileName()));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "错误提示");
 }
 
 } // namespace
