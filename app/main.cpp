@@ -24,6 +24,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -63,6 +66,11 @@ int main(int argc, char** argv)
         return 0;
     }
     QApplication app(argc, argv);
+    // Qt's own texts (file choosers, edit menus) in Chinese when the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QCommandLineParser options;
     Describe(app, options);
     const QString dataRoot = options.isSet(kDataRootOption) ? options.value(kDataRootOption)

@@ -1,5 +1,6 @@
 #include "ui/message_service.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -42,6 +43,17 @@ MessageAnswer QtMessageService::Ask(MessageButtons buttons, MessageIcon icon, co
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
+    }
+    // The interface is Chinese whether or not Qt's own translations are installed.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+        { QMessageBox::Ok, "确定" },
+        { QMessageBox::Cancel, "取消" },
+        { QMessageBox::Yes, "是(&Y)" },
+        { QMessageBox::No, "否(&N)" },
+    };
+    for (const auto& [button, caption] : captions) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromUtf8(caption));
     }
     const int pressed = box.exec();
     switch (buttons) {
