@@ -129,10 +129,11 @@ struct ViewerScene::Item {
     int lineweight = 0;
     bool solid = true;
     QPointF point;               ///< points
-    // Texts: the text, its placement in scene coordinates and its outline, made when first painted.
+    // Texts: the text, its placement in scene coordinates and its outline, made when first painted
+    // (a cache, hence mutable).
     std::shared_ptr<ViewerText> text;
     QTransform textTransform;    ///< glyph coordinates to scene coordinates
-    std::shared_ptr<QPainterPath> glyphs;
+    mutable std::shared_ptr<QPainterPath> glyphs;
 };
 
 struct ViewerScene::Tile {
@@ -432,9 +433,8 @@ void ViewerScene::paint(QPainter& painter, const ViewerView& view, const ViewerO
             if (item->text->height * view.scale < kSmallestTextPixels || !Overlaps(item->bounds, cull))
                 continue;
             if (!item->glyphs) {
-                auto glyphs = std::make_shared<QPainterPath>();
-                glyphs->addText(0, 0, FontFor(item->text->fontFamily).font, item->text->text);
-                const_cast<Item*>(item)->glyphs = std::move(glyphs);
+                item->glyphs = std::make_shared<QPainterPath>();
+                item->glyphs->addText(0, 0, FontFor(item->text->fontFamily).font, item->text->text);
             }
             painter.setTransform(item->textTransform * toScreen);
             painter.setBrush(QColor(CanvasColour(item->colour, options.darkBackground)));

@@ -73,8 +73,8 @@ public:
     /// Counterclockwise arc from startRad to endRad about centre.
     void addArc(QPointF centre, double radius, double startRad, double endRad, int colour, int lineweight);
     void addCircle(QPointF centre, double radius, int colour, int lineweight);
-    /// A filled area; loops are closed point lists (arcs already flattened by the caller or
-    /// given as arcs through addFillArc...). Even-odd filling.
+    /// A filled area bounded by closed point lists (arcs flattened by the caller), filled even-odd:
+    /// solid, or with a diagonal line pattern for hatch patterns other than SOLID.
     void addFill(const std::vector<std::vector<QPointF>>& loops, int colour, bool solid);
     void addText(const ViewerText& text);
     void addPoint(QPointF position, int colour);
