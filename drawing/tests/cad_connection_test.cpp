@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -446,7 +448,7 @@ TEST_F(CadConnectionTest, ApplicationCallsReachTheWindow)
 
 TEST_F(CadConnectionTest, ReopenReplacesTheDocument)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "平面图重开";
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("平面图重开-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "平面图【测试】.dxf";

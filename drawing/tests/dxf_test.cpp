@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <limits>
 #include <cstdio>
@@ -27,7 +29,7 @@ std::string ReadBytes(const std::filesystem::path& path)
 /// A fresh folder under the test temp dir, with a Chinese name.
 std::filesystem::path Folder(std::string_view name)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "绘图测试" / name;
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("绘图测试-" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
