@@ -7,6 +7,7 @@
 #include "project/cross_section_editor_screen.h"
 #include "project/horizontal_curve_editor_screen.h"
 #include "project/main_screen.h"
+#include "project/mirelda_screen.h"
 #include "project/route_data_screen.h"
 #include "project/vertical_curve_editor_screen.h"
 #include "project/workspace.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     mainScreen.registerScreen(QStringLiteral("平面图"), [&] { return new qv::route::PlanDrawingScreen(context); });
 
     mainScreen.registerScreen(QStringLiteral("参数"), [&] { return new qv::project::RouteDataScreen(context, mainScreen.screens()); });
+    mainScreen.registerScreen(QStringLiteral("Mirelda参数"), [&] { return new qv::project::MireldaScreen(context); });
 
     mainScreen.show();
     return QApplication::exec();

@@ -282,6 +282,14 @@ std::vector<std::string> Workbook::SheetNames() const
     return names;
 }
 
+Worksheet* Workbook::AddSheet(const std::string& name)
+{
+    if (m_package || !ValidSheetName(name) || Sheet(name) != nullptr)
+        return nullptr;
+    m_sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(name)));
+    return m_sheets.back().get();
+}
+
 bool Workbook::Rename(std::string_view oldName, const std::string& newName)
 {
     Worksheet* sheet = Sheet(oldName);

@@ -178,6 +178,9 @@ public:
     Worksheet* Sheet(std::string_view name);
     const Worksheet* Sheet(std::string_view name) const;
     std::vector<std::string> SheetNames() const;
+    /// Adds an empty sheet at the end of a new workbook. Null for an opened workbook (its sheets
+    /// are the user's) and for a name `Rename` would refuse.
+    Worksheet* AddSheet(const std::string& name);
     /// Renames a sheet. Refused (false) for a name that is empty, longer than 31 characters,
     /// holds one of []:*?/\ or is already taken.
     bool Rename(std::string_view oldName, const std::string& newName);

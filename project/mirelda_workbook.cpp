@@ -1,0 +1,530 @@
+#include "project/mirelda_workbook.h"
+
+#include "engine/mxk.h"
+#include "engine/text.h"
+#include "project/workspace.h"
+
+#include <QString>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+namespace qv::project {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBreakSheet = "断链参数";
+constexpr std::string_view kIntersectionSheet = "交点法参数";
+constexpr std::string_view kElementSheet = "线元法参数";
+constexpr std::string_view kProfileSheetName = "竖曲线参数";
+constexpr std::string_view kStandardSectionSheet = "标准横断面设置";
+constexpr std::string_view kLeftSectionSheet = "左幅超高加宽";
+constexpr std::string_view kRightSectionSheet = "右幅超高加宽";
+constexpr std::string_view kLeftSlopeSheet = "左幅边坡";
+constexpr std::string_view kRightSlopeSheet = "右幅边坡";
+constexpr std::string_view kPointSheet = "点数据";
+
+constexpr int kGroups = 10; // groups per side sheet
+constexpr int kSectionGroupWidth = 12;
+constexpr int kSlopeGroupWidth = 7;
+constexpr int kTemplateRows = 30; // bordered rows for typing
+
+// ---- the blank workbook ----
+
+void Title(Worksheet& sheet, int lastColumn, const char* title)
+{
+    sheet.SetCentered(CellRange::All());
+    sheet.Merge({1, 1, 1, lastColumn});
+    sheet.SetText(1, 1, title);
+    sheet.SetFontSize({1, 1, 1, lastColumn}, 16);
+}
+
+void HeaderRow(Worksheet& sheet, int row, int firstColumn, const std::vector<const char*>& headers)
+{
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        sheet.SetLiteralText(row, firstColumn + static_cast<int>(i), headers[i]);
+}
+
+void Note(Worksheet& sheet, int row, int column, const char* text)
+{
+    sheet.SetLiteralText(row, column, text);
+    sheet.SetLeftAligned({row, column, row, column});
+}
+
+void Grid(Worksheet& sheet, int firstRow, int firstColumn, int lastRow, int lastColumn, double width)
+{
+    sheet.SetBorders({firstRow, firstColumn, lastRow, lastColumn});
+    sheet.SetColumnWidth(firstColumn, lastColumn, width);
+}
+
+// ---- reading cells ----
+
+// A cell as it is: a number in general form, a text unchanged.
+std::string Plain(const CellValue& cell)
+{
+    return cell.IsNumber() ? engine::GeneralNumberText(cell.number()) : cell.text();
+}
+
+std::string Rounded(const CellValue& cell, int places)
+{
+    engine::NullMessageSink sink;
+    return engine::RoundText(ReducedValue(cell), places, sink).value_or("");
+}
+
+std::string General(const CellValue& cell) { return engine::GeneralNumberText(ReducedValue(cell)); }
+
+bool AllPresent(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
+{
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        if (sheet.Value(row, column).IsEmpty())
+            return false;
+    return true;
+}
+
+struct Break {
+    double before; // the first value: the station reached before the break
+    double shift; // before − after
+};
+
+class Converter {
+public:
+    Converter(const fs::path& folder, engine::Mxk& mxk, ExchangeUser& user, Workbook& workbook)
+        : m_folder(folder), m_mxk(mxk), m_user(user), m_workbook(workbook)
+    {
+    }
+
+    bool Run(AlignmentSource source)
+    {
+        return Open("断链参数.txt") && Breaks(Sheet(kBreakSheet)) && Open("平曲线参数.txt")
+            && (source == AlignmentSource::PointsOfIntersection ? Intersections(Sheet(kIntersectionSheet))
+                                                                : Elements(Sheet(kElementSheet)))
+            && Open("竖曲线参数.txt") && Profile(Sheet(kProfileSheetName)) && Open("超高加宽参数.txt") && Sections()
+            && Open("边坡参数.txt") && Slopes(Sheet(kLeftSlopeSheet), "左幅边坡", "0,")
+            && Slopes(Sheet(kRightSlopeSheet), "右幅边坡", "1,") && Open("点数据.txt") && Points(Sheet(kPointSheet));
+    }
+
+    ExchangeOutcome outcome;
+
+private:
+    Worksheet& Sheet(std::string_view name) { return *m_workbook.Sheet(name); }
+
+    // The file exists, possibly empty, before its sheet is read.
+    bool Open(const char* name)
+    {
+        m_file = m_folder / name;
+        std::ofstream(m_file, std::ios::binary | std::ios::app);
+        if (!fs::is_regular_file(m_file)) {
+            m_user.Message(kErrorTitle, "无法写入文件“" + std::string(name) + "”。");
+            return false;
+        }
+        outcome.written.push_back(m_file);
+        return true;
+    }
+    bool Line(const std::string& line) { return AppendParameterLine(m_file, line, m_user, outcome); }
+    bool Stop(const std::string& text)
+    {
+        m_user.Message(kErrorTitle, text);
+        return false;
+    }
+
+    bool Breaks(Worksheet& sheet)
+    {
+        for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
+            if (sheet.Value(r, 3).IsEmpty())
+                return Stop("缺少数据，请检查【断链参数】第" + std::to_string(r) + "行数据的完整性！");
+            if (!Line(ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.000")))
+                return false;
+            const double before = ReducedValue(sheet.Value(r, 2));
+            const double shift = before - ReducedValue(sheet.Value(r, 3));
+            engine::NullMessageSink sink;
+            sheet.SetText(r, 4, engine::RoundText(shift, 3, sink).value_or(""));
+            m_breaks.push_back({before, shift});
+        }
+        return true;
+    }
+
+    bool Intersections(const Worksheet& sheet)
+    {
+        if (sheet.Value(4, 2).IsEmpty())
+            return true;
+        if (!AllPresent(sheet, 4, 2, 6))
+            return Stop("缺少数据，请检查【交点法参数】第4行数据的完整性,起点桩号和XY坐标、终点XY坐标5条数据必须完整！");
+        if (!Line(ReducedPattern(sheet.Value(4, 2), "0.000") + "," + ReducedPattern(sheet.Value(4, 3), "0.0000") + ","
+                + ReducedPattern(sheet.Value(4, 4), "0.0000")))
+            return false;
+        for (int r = 8; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); r += 2) {
+            if (!AllPresent(sheet, r, 2, 7))
+                return Stop("缺少数据，请检查【交点法参数】第" + std::to_string(r) + "行数据的完整性！");
+            if (!Line(Plain(sheet.Value(r, 2)) + "," + ReducedPattern(sheet.Value(r, 3), "0.0000") + ","
+                    + ReducedPattern(sheet.Value(r, 4), "0.0000") + "," + ReducedText(sheet.Value(r, 5)) + ","
+                    + ReducedText(sheet.Value(r, 6)) + "," + ReducedText(sheet.Value(r, 7))))
+                return false;
+        }
+        return Line(ReducedPattern(sheet.Value(4, 5), "0.0000") + "," + ReducedPattern(sheet.Value(4, 6), "0.0000"));
+    }
+
+    // The first break whose station lies inside [start, end) shifts the element's end.
+    double ShiftWithin(double start, double end) const
+    {
+        for (const Break& b : m_breaks)
+            if (b.before >= start && b.before < end)
+                return b.shift;
+        return 0;
+    }
+
+    bool Elements(Worksheet& sheet)
+    {
+        if (sheet.Value(3, 2).IsEmpty())
+            return true;
+        if (!AllPresent(sheet, 3, 2, 8))
+            return Stop("缺少数据，请检查线路参数【线元法参数】第3行数据的完整性,起始的7条数据必须完整！");
+        const bool computeChain = sheet.Value(4, 6).IsEmpty();
+        const bool azimuthAsNumber = sheet.Value(3, 8).IsNumber();
+        double x = ReducedValue(sheet.Value(3, 6));
+        double y = ReducedValue(sheet.Value(3, 7));
+        double azimuth = AzimuthValue(sheet.Value(3, 8));
+        for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
+            const double start = ReducedValue(sheet.Value(r, 2));
+            const double end = ReducedValue(sheet.Value(r, 3));
+            const double trueEnd = computeChain ? end + ShiftWithin(start, end) : end;
+            if (!AllPresent(sheet, r, 2, 8) || start == end || trueEnd == start)
+                return Stop("缺少数据，请检查线路参数【线元法参数】第" + std::to_string(r) + "行数据的完整性并且起终点桩号不能相同！");
+            const CellValue h = sheet.Value(r, 8);
+            double rowAzimuth = 0;
+            if (h.IsNumber()) {
+                rowAzimuth = h.number();
+                sheet.SetText(r, 9, engine::DmsToAngleText(rowAzimuth));
+            } else {
+                const std::string dms = engine::AngleTextToDmsText(h.text());
+                rowAzimuth = engine::NumericValue(dms);
+                sheet.SetText(r, 9, dms);
+            }
+            if (!Line(ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.000") + ","
+                    + ReducedPattern(sheet.Value(r, 6), "0.0000") + "," + ReducedPattern(sheet.Value(r, 7), "0.0000") + ","
+                    + engine::PatternText(rowAzimuth, "000.000000") + "," + ReducedText(sheet.Value(r, 4)) + ","
+                    + ReducedText(sheet.Value(r, 5))))
+                return false;
+            if (!computeChain)
+                continue;
+            // An element holding a chainage break is integrated over its true length.
+            m_mxk.ElementPoint(trueEnd, 0, 90, start, trueEnd, x, y, azimuth, ReducedValue(sheet.Value(r, 4)),
+                ReducedValue(sheet.Value(r, 5)));
+            const engine::PointResult& point = m_mxk.pointResult();
+            x = point.x;
+            y = point.y;
+            azimuth = point.azimuthDms;
+            engine::NullMessageSink sink;
+            const std::string rounded = engine::RoundText(azimuth, 6, sink).value_or("");
+            sheet.SetText(r + 1, 6, engine::RoundText(x, 4, sink).value_or(""));
+            sheet.SetText(r + 1, 7, engine::RoundText(y, 4, sink).value_or(""));
+            sheet.SetText(r + 1, 8, azimuthAsNumber ? rounded : point.azimuthText);
+            sheet.SetText(r + 1, 9, azimuthAsNumber ? point.azimuthText : rounded);
+        }
+        return true;
+    }
+
+    bool Profile(const Worksheet& sheet)
+    {
+        if (sheet.Value(3, 2).IsEmpty() || sheet.Value(3, 3).IsEmpty())
+            return true;
+        const auto point = [&](int r) {
+            return ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.0000");
+        };
+        if (!Line(point(3)))
+            return false;
+        int r = 4;
+        for (; r < kMaxRow && !sheet.Value(r + 1, 2).IsEmpty(); ++r) {
+            if (!AllPresent(sheet, r, 2, 4))
+                return Stop("缺少数据，请检查线路参数【竖曲线参数】第" + std::to_string(r) + "行数据的完整性！");
+            if (!Line(point(r) + "," + ReducedText(sheet.Value(r, 4))))
+                return false;
+        }
+        if (!AllPresent(sheet, r, 2, 3))
+            return Stop("缺少数据，请检查【竖曲线参数】第" + std::to_string(r) + "行终点桩号和高程数据的完整性！");
+        return Line(point(r));
+    }
+
+    bool Sections()
+    {
+        const Worksheet& standard = Sheet(kStandardSectionSheet);
+        if (standard.Value(4, 1).IsEmpty() && standard.Value(4, 2).IsEmpty())
+            return true;
+        if (!Line(!standard.Value(4, 1).IsEmpty()
+                    ? "0," + Rounded(standard.Value(4, 1), 3)
+                    : "1," + Rounded(standard.Value(4, 2), 3) + "," + Rounded(standard.Value(4, 3), 3)))
+            return false;
+        return SectionSide(Sheet(kLeftSectionSheet), "0,") && SectionSide(Sheet(kRightSectionSheet), "1,");
+    }
+
+    // Up to ten groups of 12 columns from B; the rows of its two tables end at the first
+    // incomplete one, silently.
+    bool SectionSide(const Worksheet& sheet, const std::string& side)
+    {
+        for (int g = 0; g < kGroups; ++g) {
+            const int c = 2 + kSectionGroupWidth * g;
+            if (!AllPresent(sheet, 3, c, c + 3))
+                break;
+            if (!Line(side + Plain(sheet.Value(3, c)) + "," + Rounded(sheet.Value(3, c + 1), 3) + ","
+                    + Rounded(sheet.Value(3, c + 2), 3) + "," + Rounded(sheet.Value(3, c + 3), 3)))
+                return false;
+            for (const auto& [kind, first] : {std::pair {"0,", c}, std::pair {"1,", c + 6}}) {
+                for (int r = 6; r <= kMaxRow && AllPresent(sheet, r, first, first + 4); ++r) {
+                    std::string line = kind;
+                    for (int i = 0; i < 4; ++i)
+                        line += Rounded(sheet.Value(r, first + i), 3) + ",";
+                    if (!Line(line + ReducedText(sheet.Value(r, first + 4))))
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Up to ten groups of 7 columns from B: the group in row 3, its slope rows from row 5.
+    bool Slopes(const Worksheet& sheet, const std::string& name, const std::string& side)
+    {
+        for (int g = 0; g < kGroups; ++g) {
+            const int c = 2 + kSlopeGroupWidth * g;
+            if (!AllPresent(sheet, 3, c, c + 5))
+                break;
+            const std::string type = Plain(sheet.Value(3, c + 1));
+            if (type != "挖方" && type != "填方")
+                return Stop("缺少数据，请检查【" + name + "】第3行第" + std::to_string(c + 1) + "列数据的类型只能为：挖方or填方！");
+            const bool flag = ReducedValue(sheet.Value(3, c + 4)) != 0 || ReducedValue(sheet.Value(3, c + 5)) != 0;
+            if (!Line(side + Plain(sheet.Value(3, c)) + "," + (type == "挖方" ? "0" : "1") + ","
+                    + Rounded(sheet.Value(3, c + 2), 3) + "," + Rounded(sheet.Value(3, c + 3), 3) + ","
+                    + (flag ? "1" : "0") + "," + General(sheet.Value(3, c + 4)) + "," + General(sheet.Value(3, c + 5))))
+                return false;
+            for (int r = 5; r <= kMaxRow && AllPresent(sheet, r, c, c + 5); ++r) {
+                const std::string kind = Plain(sheet.Value(r, c));
+                if (kind != "坡面" && kind != "平台")
+                    return Stop("缺少数据，请检查【" + name + "】第" + std::to_string(r) + "行第" + std::to_string(c)
+                        + "列数据的类型只能为：坡面or平台！");
+                if (!Line(std::string(kind == "坡面" ? "0" : "1") + "," + Plain(sheet.Value(r, c + 1)) + ","
+                        + General(sheet.Value(r, c + 2)) + "," + General(sheet.Value(r, c + 3)) + ","
+                        + General(sheet.Value(r, c + 4)) + "," + General(sheet.Value(r, c + 5))))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool Points(const Worksheet& sheet)
+    {
+        for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
+            if (!AllPresent(sheet, r, 2, 5))
+                return Stop("缺少数据，请检查线路参数【点数据】第" + std::to_string(r) + "行2345列数据的完整性！");
+            const std::string kind = Plain(sheet.Value(r, 1));
+            const char* code = kind == "放样点" ? "2" : kind == "记录点" ? "3" : "1";
+            if (!Line(std::string(code) + "," + Plain(sheet.Value(r, 2)) + "," + Rounded(sheet.Value(r, 3), 4) + ","
+                    + Rounded(sheet.Value(r, 4), 4) + "," + Rounded(sheet.Value(r, 5), 4) + "," + Plain(sheet.Value(r, 6))))
+                return false;
+        }
+        return true;
+    }
+
+    fs::path m_folder;
+    engine::Mxk& m_mxk;
+    ExchangeUser& m_user;
+    Workbook& m_workbook;
+    fs::path m_file;
+    std::vector<Break> m_breaks;
+};
+
+// Removes the files directly in `folder`; links are removed as links. Sub-folders stay.
+void RemoveFilesIn(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (!ec && (fs::is_symlink(status) || fs::is_regular_file(status)))
+            fs::remove(it->path(), ec);
+    }
+}
+
+// The folder is a real folder inside DataRoot, reached without following a link.
+bool InsideWithoutLinks(const fs::path& dataRoot, const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::path step = folder; step != dataRoot && step.has_relative_path(); step = step.parent_path())
+        if (fs::is_symlink(fs::symlink_status(step, ec)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+fs::path MireldaWorkbookPath(const fs::path& dataRoot) { return dataRoot / kMireldaWorkbook; }
+
+std::unique_ptr<Workbook> BuildMireldaTemplate()
+{
+    auto workbook = Workbook::New();
+    const std::string_view order[] = {kBreakSheet, kIntersectionSheet, kElementSheet, kProfileSheetName,
+        kStandardSectionSheet, kLeftSectionSheet, kRightSectionSheet, kLeftSlopeSheet, kRightSlopeSheet, kPointSheet};
+    workbook->Rename("sheet1", std::string(order[0]));
+    workbook->Rename("sheet2", std::string(order[1]));
+    workbook->Rename("sheet3", std::string(order[2]));
+    for (std::size_t i = 3; i < std::size(order); ++i)
+        workbook->AddSheet(std::string(order[i]));
+    const int last = 2 + kTemplateRows;
+
+    Worksheet& breaks = *workbook->Sheet(kBreakSheet);
+    Title(breaks, 4, "断链参数");
+    HeaderRow(breaks, 2, 1, {"序号", "断链前桩号", "断链后桩号", "断链长度(前−后)"});
+    Grid(breaks, 2, 1, last, 4, 16);
+    Note(breaks, 2, 6, "从第3行起每行一处断链；D列由转换自动计算");
+
+    Worksheet& pis = *workbook->Sheet(kIntersectionSheet);
+    Title(pis, 7, "交点法参数");
+    HeaderRow(pis, 3, 1, {"", "起点桩号", "起点X", "起点Y", "终点X", "终点Y"});
+    pis.SetLiteralText(4, 1, "起终点");
+    Grid(pis, 3, 1, 4, 6, 16);
+    HeaderRow(pis, 7, 1, {"序号", "交点号", "交点X", "交点Y", "圆曲线半径R", "第一缓和曲线长Ls1", "第二缓和曲线长Ls2"});
+    Grid(pis, 7, 1, 7 + 2 * kTemplateRows, 7, 16);
+    Note(pis, 6, 1, "交点数据从第8行起隔行填写（第8、10、12……行），交点号可为文字");
+
+    Worksheet& elements = *workbook->Sheet(kElementSheet);
+    Title(elements, 9, "线元法参数");
+    HeaderRow(elements, 2, 1,
+        {"序号", "起点桩号", "终点桩号", "起点半径", "终点半径", "起点X", "起点Y", "起点方位角", "方位角(另一写法)"});
+    Grid(elements, 2, 1, last, 9, 14);
+    elements.SetNumberFormat(6, 7, "0.0000");
+    Note(elements, 2, 11, "F4 留空时只填第3行的起点X、Y、方位角，以后各行起点按上一线元（含断链）推算；半径左负右正，直线为0");
+
+    Worksheet& profile = *workbook->Sheet(kProfileSheetName);
+    Title(profile, 4, "竖曲线参数");
+    HeaderRow(profile, 2, 1, {"序号", "变坡点桩号", "变坡点高程", "竖曲线半径"});
+    Grid(profile, 2, 1, last, 4, 16);
+    Note(profile, 2, 6, "第3行为起点、最后一行为终点（只填桩号和高程）");
+
+    Worksheet& standard = *workbook->Sheet(kStandardSectionSheet);
+    Title(standard, 3, "标准横断面设置");
+    HeaderRow(standard, 3, 1, {"整体式：中央分隔带宽度(m)", "分离式：左幅偏距(m)", "分离式：右幅偏距(m)"});
+    Grid(standard, 3, 1, 4, 3, 26);
+    Note(standard, 2, 1, "A4 有值时按整体式写出；A4 为空时按分离式写出 B4、C4");
+
+    for (std::string_view name : {kLeftSectionSheet, kRightSectionSheet}) {
+        Worksheet& sheet = *workbook->Sheet(name);
+        sheet.SetCentered(CellRange::All());
+        sheet.SetColumnWidth(1, 1, 4);
+        for (int g = 0; g < kGroups; ++g) {
+            const int c = 2 + kSectionGroupWidth * g;
+            sheet.Merge({1, c, 1, c + 10});
+            sheet.SetLiteralText(1, c, "第" + std::to_string(g + 1) + "组");
+            HeaderRow(sheet, 2, c, {"板块名称", "宽度(m)", "横坡(%)", "高差(m)"});
+            sheet.Merge({4, c, 4, c + 4});
+            sheet.SetLiteralText(4, c, "超高");
+            sheet.Merge({4, c + 6, 4, c + 10});
+            sheet.SetLiteralText(4, c + 6, "加宽");
+            HeaderRow(sheet, 5, c, {"起点桩号", "终点桩号", "起点横坡(%)", "终点横坡(%)", "渐变方式"});
+            HeaderRow(sheet, 5, c + 6, {"起点桩号", "终点桩号", "起点加宽(m)", "终点加宽(m)", "渐变方式"});
+            Grid(sheet, 2, c, 3, c + 3, 11);
+            Grid(sheet, 4, c, 5 + kTemplateRows, c + 4, 11);
+            Grid(sheet, 4, c + 6, 5 + kTemplateRows, c + 10, 11);
+            sheet.SetColumnWidth(c + 4, c + 5, 9);
+            sheet.SetColumnWidth(c + 11, c + 11, 2);
+        }
+        sheet.SetFontSize(CellRange::All(), 10);
+    }
+
+    for (std::string_view name : {kLeftSlopeSheet, kRightSlopeSheet}) {
+        Worksheet& sheet = *workbook->Sheet(name);
+        sheet.SetCentered(CellRange::All());
+        sheet.SetColumnWidth(1, 1, 4);
+        for (int g = 0; g < kGroups; ++g) {
+            const int c = 2 + kSlopeGroupWidth * g;
+            sheet.Merge({1, c, 1, c + 5});
+            sheet.SetLiteralText(1, c, "第" + std::to_string(g + 1) + "组");
+            HeaderRow(sheet, 2, c, {"名称", "挖方/填方", "起点桩号", "终点桩号", "边沟宽度(m)", "边沟深度(m)"});
+            HeaderRow(sheet, 4, c, {"坡面/平台", "级数", "坡率或宽度", "高度或横坡", "参数3", "参数4"});
+            Grid(sheet, 2, c, 4 + kTemplateRows, c + 5, 11);
+            sheet.SetColumnWidth(c + 6, c + 6, 2);
+        }
+        sheet.SetFontSize(CellRange::All(), 10);
+    }
+
+    Worksheet& points = *workbook->Sheet(kPointSheet);
+    Title(points, 6, "点数据");
+    HeaderRow(points, 2, 1, {"类型(放样点/记录点)", "点名", "X坐标", "Y坐标", "高程", "备注"});
+    Grid(points, 2, 1, last, 6, 16);
+    return workbook;
+}
+
+void OpenMireldaWorkbook(const fs::path& dataRoot, ExchangeUser& user)
+{
+    const fs::path path = MireldaWorkbookPath(dataRoot);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (const WorkbookStatus saved = BuildMireldaTemplate()->SaveAs(path); !saved) {
+            user.Message(kErrorTitle, "无法找到在同目录下的<Mirelda参数表1.4>表格，请复制样本后再打开录入！");
+            return;
+        }
+    }
+    user.ShowWorkbook(path);
+}
+
+ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::string& routeName, AlignmentSource source,
+    engine::Mxk& mxk, ExchangeUser& user)
+{
+    if (routeName.empty()) {
+        user.Message(kErrorTitle, "请输入项目名称！");
+        return {};
+    }
+    if (!IsSafeProjectName(QString::fromStdString(routeName))) {
+        user.Message(kErrorTitle, "路线名称不能含有“/”、“\\”或控制字符，也不能是“.”或“..”，请重新输入！");
+        return {};
+    }
+    const fs::path folder = dataRoot / kMireldaOutputFolder / routeName;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder, ec))) {
+        // Only a real folder inside the data folder is ever emptied.
+        if (!fs::is_directory(fs::symlink_status(folder, ec)) || !InsideWithoutLinks(dataRoot, folder)) {
+            user.Message(kErrorTitle, "“" + routeName + "”不是数据文件夹内的普通文件夹，不能覆盖，请换一个路线名称！");
+            return {};
+        }
+        if (!user.AskYesNo("覆盖提示", "输入的路线名称与已有的名称重复，是否覆盖？"))
+            return {};
+        RemoveFilesIn(folder);
+    } else if (!fs::create_directories(folder, ec) || !InsideWithoutLinks(dataRoot, folder)) {
+        user.Message(kErrorTitle, "无法创建文件夹“" + routeName + "”。");
+        return {};
+    }
+
+    const fs::path path = MireldaWorkbookPath(dataRoot);
+    if (!fs::exists(path, ec)) {
+        user.Message(kErrorTitle, "无法找到在同目录下的<Mirelda参数表1.4>表格，请复制样本后输入数据再运行！");
+        return {};
+    }
+    WorkbookStatus opened;
+    auto workbook = Workbook::Open(path, opened);
+    if (!workbook) {
+        user.Message(kErrorTitle, opened.message);
+        return {};
+    }
+    for (std::string_view sheet : {kBreakSheet, source == AlignmentSource::PointsOfIntersection ? kIntersectionSheet : kElementSheet,
+             kProfileSheetName, kStandardSectionSheet, kLeftSectionSheet, kRightSectionSheet, kLeftSlopeSheet,
+             kRightSlopeSheet, kPointSheet}) {
+        if (workbook->Sheet(sheet) == nullptr) {
+            user.Message(kErrorTitle, "工作簿“" + path.filename().string() + "”中没有名为【" + std::string(sheet)
+                    + "】的工作表，请按样本表格的工作表名称录入！");
+            return {};
+        }
+    }
+    Converter converter(folder, mxk, user, *workbook);
+    if (!converter.Run(source))
+        return converter.outcome; // stopped: the workbook is left unsaved
+    if (const WorkbookStatus saved = workbook->Save(); !saved) {
+        user.Message(kErrorTitle, saved.message);
+        return converter.outcome;
+    }
+    converter.outcome.written.push_back(path);
+    converter.outcome.completed = true;
+    if (user.AskYesNo("温馨提示", "Excek表格数据转换【Mirelda】txt文本数据完毕，是否打开查看【参数文件】！"))
+        user.OpenFolder(dataRoot);
+    return converter.outcome;
+}
+
+} // namespace qv::project
