@@ -76,13 +76,6 @@ std::string Rounded(const CellValue& cell, int places)
 
 std::string General(const CellValue& cell) { return engine::GeneralNumberText(ReducedValue(cell)); }
 
-bool AllPresent(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
-{
-    for (int column = firstColumn; column <= lastColumn; ++column)
-        if (sheet.Value(row, column).IsEmpty())
-            return false;
-    return true;
-}
 
 struct Break {
     double before; // the first value: the station reached before the break
@@ -150,13 +143,13 @@ private:
     {
         if (sheet.Value(4, 2).IsEmpty())
             return true;
-        if (!AllPresent(sheet, 4, 2, 6))
+        if (!RowComplete(sheet, 4, 2, 6))
             return Stop("缺少数据，请检查【交点法参数】第4行数据的完整性,起点桩号和XY坐标、终点XY坐标5条数据必须完整！");
         if (!Line(ReducedPattern(sheet.Value(4, 2), "0.000") + "," + ReducedPattern(sheet.Value(4, 3), "0.0000") + ","
                 + ReducedPattern(sheet.Value(4, 4), "0.0000")))
             return false;
         for (int r = 8; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); r += 2) {
-            if (!AllPresent(sheet, r, 2, 7))
+            if (!RowComplete(sheet, r, 2, 7))
                 return Stop("缺少数据，请检查【交点法参数】第" + std::to_string(r) + "行数据的完整性！");
             if (!Line(Plain(sheet.Value(r, 2)) + "," + ReducedPattern(sheet.Value(r, 3), "0.0000") + ","
                     + ReducedPattern(sheet.Value(r, 4), "0.0000") + "," + ReducedText(sheet.Value(r, 5)) + ","
@@ -179,7 +172,7 @@ private:
     {
         if (sheet.Value(3, 2).IsEmpty())
             return true;
-        if (!AllPresent(sheet, 3, 2, 8))
+        if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【线元法参数】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = sheet.Value(4, 6).IsEmpty();
         const bool azimuthAsNumber = sheet.Value(3, 8).IsNumber();
@@ -190,18 +183,9 @@ private:
             const double start = ReducedValue(sheet.Value(r, 2));
             const double end = ReducedValue(sheet.Value(r, 3));
             const double trueEnd = computeChain ? end + ShiftWithin(start, end) : end;
-            if (!AllPresent(sheet, r, 2, 8) || start == end || trueEnd == start)
+            if (!RowComplete(sheet, r, 2, 8) || start == end || trueEnd == start)
                 return Stop("缺少数据，请检查线路参数【线元法参数】第" + std::to_string(r) + "行数据的完整性并且起终点桩号不能相同！");
-            const CellValue h = sheet.Value(r, 8);
-            double rowAzimuth = 0;
-            if (h.IsNumber()) {
-                rowAzimuth = h.number();
-                sheet.SetText(r, 9, engine::DmsToAngleText(rowAzimuth));
-            } else {
-                const std::string dms = engine::AngleTextToDmsText(h.text());
-                rowAzimuth = engine::NumericValue(dms);
-                sheet.SetText(r, 9, dms);
-            }
+            const double rowAzimuth = TakeAzimuth(sheet, r, 8, 9);
             if (!Line(ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.000") + ","
                     + ReducedPattern(sheet.Value(r, 6), "0.0000") + "," + ReducedPattern(sheet.Value(r, 7), "0.0000") + ","
                     + engine::PatternText(rowAzimuth, "000.000000") + "," + ReducedText(sheet.Value(r, 4)) + ","
@@ -237,12 +221,12 @@ private:
             return false;
         int r = 4;
         for (; r < kMaxRow && !sheet.Value(r + 1, 2).IsEmpty(); ++r) {
-            if (!AllPresent(sheet, r, 2, 4))
+            if (!RowComplete(sheet, r, 2, 4))
                 return Stop("缺少数据，请检查线路参数【竖曲线参数】第" + std::to_string(r) + "行数据的完整性！");
             if (!Line(point(r) + "," + ReducedText(sheet.Value(r, 4))))
                 return false;
         }
-        if (!AllPresent(sheet, r, 2, 3))
+        if (!RowComplete(sheet, r, 2, 3))
             return Stop("缺少数据，请检查【竖曲线参数】第" + std::to_string(r) + "行终点桩号和高程数据的完整性！");
         return Line(point(r));
     }
@@ -265,13 +249,13 @@ private:
     {
         for (int g = 0; g < kGroups; ++g) {
             const int c = 2 + kSectionGroupWidth * g;
-            if (!AllPresent(sheet, 3, c, c + 3))
+            if (!RowComplete(sheet, 3, c, c + 3))
                 break;
             if (!Line(side + Plain(sheet.Value(3, c)) + "," + Rounded(sheet.Value(3, c + 1), 3) + ","
                     + Rounded(sheet.Value(3, c + 2), 3) + "," + Rounded(sheet.Value(3, c + 3), 3)))
                 return false;
             for (const auto& [kind, first] : {std::pair {"0,", c}, std::pair {"1,", c + 6}}) {
-                for (int r = 6; r <= kMaxRow && AllPresent(sheet, r, first, first + 4); ++r) {
+                for (int r = 6; r <= kMaxRow && RowComplete(sheet, r, first, first + 4); ++r) {
                     std::string line = kind;
                     for (int i = 0; i < 4; ++i)
                         line += Rounded(sheet.Value(r, first + i), 3) + ",";
@@ -288,7 +272,7 @@ private:
     {
         for (int g = 0; g < kGroups; ++g) {
             const int c = 2 + kSlopeGroupWidth * g;
-            if (!AllPresent(sheet, 3, c, c + 5))
+            if (!RowComplete(sheet, 3, c, c + 5))
                 break;
             const std::string type = Plain(sheet.Value(3, c + 1));
             if (type != "挖方" && type != "填方")
@@ -298,7 +282,7 @@ private:
                     + Rounded(sheet.Value(3, c + 2), 3) + "," + Rounded(sheet.Value(3, c + 3), 3) + ","
                     + (flag ? "1" : "0") + "," + General(sheet.Value(3, c + 4)) + "," + General(sheet.Value(3, c + 5))))
                 return false;
-            for (int r = 5; r <= kMaxRow && AllPresent(sheet, r, c, c + 5); ++r) {
+            for (int r = 5; r <= kMaxRow && RowComplete(sheet, r, c, c + 5); ++r) {
                 const std::string kind = Plain(sheet.Value(r, c));
                 if (kind != "坡面" && kind != "平台")
                     return Stop("缺少数据，请检查【" + name + "】第" + std::to_string(r) + "行第" + std::to_string(c)
@@ -315,7 +299,7 @@ private:
     bool Points(const Worksheet& sheet)
     {
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
-            if (!AllPresent(sheet, r, 2, 5))
+            if (!RowComplete(sheet, r, 2, 5))
                 return Stop("缺少数据，请检查线路参数【点数据】第" + std::to_string(r) + "行2345列数据的完整性！");
             const std::string kind = Plain(sheet.Value(r, 1));
             const char* code = kind == "放样点" ? "2" : kind == "记录点" ? "3" : "1";

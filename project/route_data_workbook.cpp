@@ -165,14 +165,6 @@ void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_vie
 
 // ---- import ----
 
-// The cells of a row that must all hold something.
-bool AllPresent(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
-{
-    for (int column = firstColumn; column <= lastColumn; ++column)
-        if (sheet.Value(row, column).IsEmpty())
-            return false;
-    return true;
-}
 
 std::string RowText(int row) { return std::to_string(row); }
 
@@ -205,7 +197,7 @@ private:
 
     bool Alignment(Worksheet& sheet)
     {
-        if (!AllPresent(sheet, 3, 2, 8))
+        if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = ReducedValue(sheet.Value(1, 10)) == 1;
         const bool azimuthAsNumber = sheet.Value(3, 6).IsNumber();
@@ -216,18 +208,9 @@ private:
             // Equal stations make an element without length, whatever their texts look like.
             const double start = ReducedValue(sheet.Value(r, 2));
             const double end = ReducedValue(sheet.Value(r, 3));
-            if (!AllPresent(sheet, r, 2, 8) || start == end)
+            if (!RowComplete(sheet, r, 2, 8) || start == end)
                 return Stop("缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
-            const CellValue f = sheet.Value(r, 6);
-            double rowAzimuth = 0;
-            if (f.IsNumber()) {
-                rowAzimuth = f.number();
-                sheet.SetText(r, 9, engine::DmsToAngleText(rowAzimuth));
-            } else {
-                const std::string dms = engine::AngleTextToDmsText(f.text());
-                rowAzimuth = engine::NumericValue(dms);
-                sheet.SetText(r, 9, dms);
-            }
+            const double rowAzimuth = TakeAzimuth(sheet, r, 6, 9);
             if (!Append("平曲线参数.txt",
                     {ReducedPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.000"),
                         ReducedPattern(sheet.Value(r, 4), "0.0000"), ReducedPattern(sheet.Value(r, 5), "0.0000"),
@@ -254,7 +237,7 @@ private:
     bool Profile(const Worksheet& sheet)
     {
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
-            if (!AllPresent(sheet, r, 2, 4))
+            if (!RowComplete(sheet, r, 2, 4))
                 return Stop("缺少数据，请检查线路参数【竖曲线 】第" + RowText(r) + "行数据的完整性！");
             if (!Append("竖曲线参数.txt",
                     {ReducedPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.0000"),
@@ -281,7 +264,7 @@ private:
         for (const Table& table : tables) {
             const int c = table.keyColumn;
             for (int r = 4; r <= kMaxRow && !sheet.Value(r, c).IsEmpty(); ++r) {
-                if (!AllPresent(sheet, r, c, c + 3))
+                if (!RowComplete(sheet, r, c, c + 3))
                     return Stop("缺少数据，请检查线路参数【" + std::string(table.name) + "】第" + RowText(r) + "行数据的完整性！");
                 std::vector<std::string> fields {ReducedPattern(sheet.Value(r, c), "0.000")};
                 for (int i = 1; i <= 3; ++i) {

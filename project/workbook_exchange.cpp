@@ -63,6 +63,26 @@ double AzimuthValue(const CellValue& cell)
     return cell.IsNumber() ? cell.number() : engine::NumericValue(engine::AngleTextToDmsText(cell.text()));
 }
 
+bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
+{
+    for (int column = firstColumn; column <= lastColumn; ++column)
+        if (sheet.Value(row, column).IsEmpty())
+            return false;
+    return true;
+}
+
+double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
+{
+    const CellValue cell = sheet.Value(row, column);
+    if (cell.IsNumber()) {
+        sheet.SetText(row, otherColumn, engine::DmsToAngleText(cell.number()));
+        return cell.number();
+    }
+    const std::string dms = engine::AngleTextToDmsText(cell.text());
+    sheet.SetText(row, otherColumn, dms);
+    return engine::NumericValue(dms);
+}
+
 bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
     ExchangeOutcome& outcome)
 {

@@ -67,6 +67,13 @@ std::string ReducedPattern(const CellValue& cell, std::string_view pattern);
 /// by the angle-text conversion.
 double AzimuthValue(const CellValue& cell);
 
+/// Whether every cell of `row` from `firstColumn` to `lastColumn` holds something.
+bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColumn);
+
+/// The azimuth of cell (row, column) in D.MMSS (see `AzimuthValue`); writes it in the other
+/// notation into (row, otherColumn): the angle text for a number, the D.MMSS text for an angle text.
+double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn);
+
 /// Appends `line` to `file`, remembering it in `outcome`. On failure shows why (title "错误提示")
 /// and gives false.
 bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
