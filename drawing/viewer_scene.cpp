@@ -105,6 +105,14 @@ QRectF Unite(const QRectF& a, const QRectF& b, bool aIsEmpty)
         QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
 }
 
+/// An entity with a coordinate that is not a finite number cannot be placed; it is not shown.
+bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool Finite(double v) { return std::isfinite(v); }
+bool AllFinite(const std::vector<QPointF>& points)
+{
+    return std::all_of(points.begin(), points.end(), [](QPointF p) { return Finite(p); });
+}
+
 bool Overlaps(const QRectF& a, const QRectF& b)
 {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
@@ -181,7 +189,7 @@ void ViewerScene::addItem(Item item)
 
 void ViewerScene::addPolyline(const std::vector<QPointF>& points, bool closed, int colour, int lineweight)
 {
-    if (points.empty())
+    if (points.empty() || !AllFinite(points))
         return;
     Item item;
     item.kind = Item::Kind::Stroke;
@@ -198,6 +206,8 @@ void ViewerScene::addPolyline(const std::vector<QPointF>& points, bool closed, i
 
 void ViewerScene::addArc(QPointF centre, double radius, double startRad, double endRad, int colour, int lineweight)
 {
+    if (!Finite(centre) || !Finite(radius) || !Finite(startRad) || !Finite(endRad))
+        return;
     constexpr double kTwoPi = 2 * std::numbers::pi;
     double sweep = std::fmod(endRad - startRad, kTwoPi);
     if (sweep <= 0)
@@ -217,6 +227,8 @@ void ViewerScene::addArc(QPointF centre, double radius, double startRad, double 
 
 void ViewerScene::addCircle(QPointF centre, double radius, int colour, int lineweight)
 {
+    if (!Finite(centre) || !Finite(radius))
+        return;
     const QPointF c = toScene(centre);
     Item item;
     item.kind = Item::Kind::Stroke;
@@ -235,7 +247,7 @@ void ViewerScene::addFill(const std::vector<std::vector<QPointF>>& loops, int co
     item.solid = solid;
     item.path.setFillRule(Qt::OddEvenFill);
     for (const auto& loop : loops) {
-        if (loop.size() < 3)
+        if (loop.size() < 3 || !AllFinite(loop))
             continue;
         item.path.moveTo(toScene(loop.front()));
         for (std::size_t i = 1; i < loop.size(); ++i)
@@ -250,7 +262,8 @@ void ViewerScene::addFill(const std::vector<std::vector<QPointF>>& loops, int co
 
 void ViewerScene::addText(const ViewerText& text)
 {
-    if (text.text.isEmpty() || !(text.height > 0))
+    if (text.text.isEmpty() || !(text.height > 0) || !Finite(text.height) || !Finite(text.anchor)
+        || !Finite(text.rotationRad) || !Finite(text.widthFactor))
         return;
     const FontEntry& font = FontFor(text.fontFamily);
     const double advance = QFontMetricsF(font.font).horizontalAdvance(text.text);
@@ -286,6 +299,8 @@ void ViewerScene::addText(const ViewerText& text)
 
 void ViewerScene::addPoint(QPointF position, int colour)
 {
+    if (!Finite(position))
+        return;
     Item item;
     item.kind = Item::Kind::Point;
     item.colour = colour;

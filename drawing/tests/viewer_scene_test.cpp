@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace qv::drawing {
@@ -176,6 +178,18 @@ TEST(ViewerScene, ExtentsViewShowsEverythingOfLargeSurveyCoordinates)
     EXPECT_GT(leftPx, 5);
     EXPECT_GT(topPx, 5);
     EXPECT_GT(CountNotBackground(image, QRect(int(leftPx) - 2, 150 - int((a.y() - view.centre.y()) * view.scale) - 2, 5, 5)), 0);
+}
+
+TEST(ViewerScene, EntitiesWithoutFiniteCoordinatesAreLeftOut)
+{
+    ViewerScene scene;
+    scene.addPolyline({ QPointF(0, 0), QPointF(std::nan(""), 5) }, false, 1, 25);
+    scene.addPoint(QPointF(std::numeric_limits<double>::infinity(), 0), 1);
+    scene.addPolyline({ QPointF(10.5, 10), QPointF(10.5, 90) }, false, 1, 25);
+    scene.finish();
+    EXPECT_EQ(scene.itemCount(), 1u);
+    EXPECT_EQ(scene.extents(), QRectF(QPointF(10.5, 10), QPointF(10.5, 90)));
+    EXPECT_GT(CountPixels(Paint(scene, UnitView()), QRect(10, 20, 1, 60), qRgb(255, 0, 0)), 50);
 }
 
 TEST(ViewerScene, ManyTilesPaintOnlyWhatIsInView)
