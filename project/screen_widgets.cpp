@@ -1,5 +1,6 @@
 #include "project/screen_widgets.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,28 @@ QLabel* NamedLabel(const QString& objectName)
     auto* label = new QLabel;
     label->setObjectName(objectName);
     return label;
+}
+
+DisabledWhileBusy::DisabledWhileBusy(const std::vector<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        if (control->isEnabled()) {
+            control->setEnabled(false);
+            m_controls.emplace_back(control);
+        }
+    }
+}
+
+DisabledWhileBusy::~DisabledWhileBusy()
+{
+    for (const auto& control : m_controls)
+        if (control)
+            control->setEnabled(true);
+}
+
+void ReserveWidth(QLabel* label, const QString& widestText)
+{
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widestText));
 }
 
 } // namespace qv::project

@@ -4,7 +4,11 @@
 
 #include "ui/number_box.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -20,5 +24,21 @@ QLineEdit* ResultBox(const QString& objectName);
 QPushButton* NamedButton(const QString& objectName, const QString& caption = {});
 /// An empty label named `objectName`.
 QLabel* NamedLabel(const QString& objectName);
+
+/// Disables `controls` while it lives and enables them again after. A batch processes events as it
+/// runs so the window stays responsive; its buttons must not start a second run meanwhile.
+class DisabledWhileBusy {
+public:
+    explicit DisabledWhileBusy(const std::vector<QWidget*>& controls);
+    ~DisabledWhileBusy();
+    DisabledWhileBusy(const DisabledWhileBusy&) = delete;
+    DisabledWhileBusy& operator=(const DisabledWhileBusy&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> m_controls;
+};
+
+/// Keeps a progress label at least as wide as `widestText`, so the row does not shift as it counts.
+void ReserveWidth(QLabel* label, const QString& widestText);
 
 } // namespace qv::project

@@ -92,6 +92,8 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     m_progress->setValue(0);
     m_percent = project::NamedLabel(QStringLiteral("Label6"));
     m_count = project::NamedLabel(QStringLiteral("Label7"));
+    project::ReserveWidth(m_percent, QStringLiteral("100.0%"));
+    project::ReserveWidth(m_count, QStringLiteral("100000/100000"));
     m_current = project::NamedLabel(QStringLiteral("Label8"));
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
@@ -104,6 +106,8 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     bottom->addWidget(m_current, 1);
     bottom->addWidget(view);
     bottom->addWidget(quit);
+
+    m_busyControls = {single, batch, quit};
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(single);
@@ -207,6 +211,7 @@ void InverseScreen::RunBatchInverse()
     auto& services = m_context.services;
     if (!CheckDecimals())
         return;
+    const project::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, services.clock);
     progress.Start(static_cast<int>(m_points.size()));
     const auto outcome = RunInverseBatch(

@@ -56,6 +56,7 @@ private:
     QLabel* m_count = nullptr; // Label7
     QLabel* m_current = nullptr; // Label8
     QPushButton* m_plotPoints = nullptr; // 展点
+    std::vector<QWidget*> m_busyControls; // disabled while a batch runs
 };
 
 } // namespace qv::route

@@ -122,6 +122,8 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     m_progress->setValue(0);
     m_percent = project::NamedLabel(QStringLiteral("Label15"));
     m_count = project::NamedLabel(QStringLiteral("Label16"));
+    project::ReserveWidth(m_percent, QStringLiteral("100.000%"));
+    project::ReserveWidth(m_count, QStringLiteral("100000/100000"));
     m_span = project::NamedLabel(QStringLiteral("Label17"));
     m_started = project::NamedLabel(QStringLiteral("Label18"));
     m_ended = project::NamedLabel(QStringLiteral("Label19"));
@@ -142,6 +144,8 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     bottomButtons->addStretch();
     bottomButtons->addWidget(viewFiles);
     bottomButtons->addWidget(quit);
+
+    m_busyControls = {single, batch, m_coordinates, m_elevation, m_threeD, quit};
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(single);
@@ -236,6 +240,7 @@ void ThreeDScreen::RunBatchCalculation()
     request.prefix = m_context.workspace.StationPrefix().toStdString();
     request.resultFolder = ui::ToFsPath(m_context.workspace.ResultFolder());
 
+    const project::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, nullptr}, services.clock);
     const int modeIndex = static_cast<int>(request.mode);
     BatchObserver observer;

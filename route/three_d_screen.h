@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -72,6 +74,7 @@ private:
     QLabel* m_ended = nullptr; // Label19
     QLabel* m_elapsed = nullptr; // Label20
     QPushButton* m_batchDrawing = nullptr;
+    std::vector<QWidget*> m_busyControls; // disabled while a batch runs
 };
 
 } // namespace qv::route

@@ -186,6 +186,8 @@ TEST(ThreeDScreen, BatchShowsProgressRangeAndTiming)
     EXPECT_EQ(Find<QLabel>(screen, "Label18")->text(), QStringLiteral("开始时间:2024/5/6 8:30:00"));
     EXPECT_EQ(Find<QLabel>(screen, "Label20")->text(), QStringLiteral("批量用时:0秒"));
     EXPECT_TRUE(f.services.messages.messages.empty()); // no closing message
+    EXPECT_TRUE(Find<QPushButton>(screen, "批量计算")->isEnabled()); // enabled again after the run
+    EXPECT_FALSE(Find<QPushButton>(screen, "批量成图")->isEnabled());
 
     Find<QLineEdit>(screen, "Text4")->setText(QStringLiteral("0"));
     Click(screen, "批量计算");
