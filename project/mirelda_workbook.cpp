@@ -434,6 +434,8 @@ std::unique_ptr<Workbook> BuildMireldaTemplate()
     Title(points, 6, "点数据");
     HeaderRow(points, 2, 1, {"类型(放样点/记录点)", "点名", "X坐标", "Y坐标", "高程", "备注"});
     Grid(points, 2, 1, last, 6, 16);
+    for (const auto& name : workbook->SheetNames())
+        workbook->Sheet(name)->SetPrintLandscapeFitWidth();
     return workbook;
 }
 
