@@ -174,6 +174,13 @@ TEST(PlanDrawing, SmallRouteDrawsElementsEdgesLabelsAndTable)
     options.width = 7.5;
     ASSERT_EQ(f.Draw(options), PlanDrawingStatus::Drawn);
     EXPECT_TRUE(f.planMessages.messages.empty());
+    // The CAD screen is refreshed and zoomed after every element, then before the marks, after the
+    // table's definition and after its insertion; the viewports regenerate once (marker block).
+    const drawing::CallLog& log = f.application->Log();
+    const auto updates = log.Named("Update");
+    EXPECT_EQ(std::count_if(updates.begin(), updates.end(), [](const drawing::CadCall& c) { return c.handle == 0; }), 5);
+    EXPECT_EQ(log.Named("ZoomExtents").size(), 5u + 3);
+    EXPECT_EQ(log.Named("Regen").size(), 1u);
 
     const auto arcs = f.All<drawing::Arc>(f.Model());
     ASSERT_EQ(arcs.size(), 3u); // centre line and both edges
