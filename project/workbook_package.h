@@ -13,6 +13,10 @@ namespace qv::project {
 
 /// A sheet name the spreadsheet program accepts: 1 to 31 characters, none of []:*?/\ .
 bool ValidSheetName(std::string_view name);
+/// An A1-style formula with its relative references moved by `rows` and `columns`, as filling the
+/// formula that far would move them ("B3*2" one row down is "B4*2"; $-anchored parts stay).
+std::string ShiftFormula(std::string_view formula, int rows, int columns);
+
 /// The file's name in quotes, for messages.
 std::string FileLabel(const std::filesystem::path& path);
 /// A fresh hidden file name in the target's folder, so the final rename stays on one file system.

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <set>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -378,6 +379,38 @@ void SetCellContent(pugi::xml_node cell, const CellValue& value, const std::stri
     }
 }
 
+// A shared formula keeps its text in its first cell only. When that cell is overwritten, every
+// other cell of the group that stays gets the formula written out in full, moved to its place.
+void UnshareOverwrittenFormulas(const pugi::xml_node& sheetData, const std::set<std::pair<int, int>>& written)
+{
+    struct Master {
+        std::pair<int, int> cell;
+        std::string text;
+    };
+    std::map<std::string, Master> masters;
+    std::vector<std::pair<pugi::xml_node, std::pair<int, int>>> dependents;
+    for (pugi::xml_node row : Children(sheetData, "row"))
+        for (pugi::xml_node cell : Children(row, "c")) {
+            const pugi::xml_node f = Child(cell, "f");
+            const auto address = ParseAddress(cell.attribute("r").value());
+            if (!f || !address || std::string_view(f.attribute("t").value()) != "shared")
+                continue;
+            if (f.attribute("ref") && written.count(*address))
+                masters[f.attribute("si").value()] = {*address, f.text().get()};
+            else if (!f.attribute("ref") && !written.count(*address))
+                dependents.emplace_back(f, *address);
+        }
+    for (auto& [f, cell] : dependents) {
+        const auto master = masters.find(f.attribute("si").value());
+        if (master == masters.end())
+            continue;
+        f.text() = ShiftFormula(master->second.text, cell.first - master->second.cell.first,
+            cell.second - master->second.cell.second).c_str();
+        for (const char* attribute : {"t", "si", "ref"})
+            f.remove_attribute(attribute);
+    }
+}
+
 // Drops the cached results of a sheet's formulas, which an edit may have made stale, so the
 // spreadsheet program calculates them afresh; true when the sheet had any.
 bool DropFormulaResults(pugi::xml_document& xml)
@@ -414,6 +447,7 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
         const auto address = ParseAddress(cell.attribute("r").value());
         return address ? address->second : 0;
     };
+    UnshareOverwrittenFormulas(sheetData, sheet.WrittenCells());
     CellRange bounds{kMaxRow, kMaxColumn, 0, 0};
     for (const auto& [row, column] : sheet.WrittenCells()) {
         pugi::xml_node rowNode = InsertInOrder(sheetData, "row", prefix + "row", rowKey, row);
@@ -451,6 +485,65 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
 }
 
 } // namespace
+
+std::string ShiftFormula(std::string_view formula, int rows, int columns)
+{
+    const auto isNamePart = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    std::string shifted;
+    std::size_t i = 0;
+    while (i < formula.size()) {
+        const char c = formula[i];
+        if (c == '"' || c == '\'') { // a text or a quoted sheet name: copied as it is
+            const std::size_t end = formula.find(c, i + 1);
+            const std::size_t stop = end == std::string_view::npos ? formula.size() : end + 1;
+            shifted.append(formula.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        if (i > 0 && isNamePart(formula[i - 1])) {
+            shifted += c;
+            ++i;
+            continue;
+        }
+        // [$]letters[$]digits not followed by a name character or "(": a cell reference.
+        std::size_t j = i;
+        const bool columnFixed = j < formula.size() && formula[j] == '$';
+        j += columnFixed;
+        const std::size_t letters = j;
+        while (j < formula.size() && std::isalpha(static_cast<unsigned char>(formula[j])))
+            ++j;
+        const std::size_t letterCount = j - letters;
+        const bool rowFixed = j < formula.size() && formula[j] == '$';
+        j += rowFixed;
+        const std::size_t digits = j;
+        while (j < formula.size() && std::isdigit(static_cast<unsigned char>(formula[j])))
+            ++j;
+        const bool reference = letterCount >= 1 && letterCount <= 3 && j > digits
+            && (j == formula.size() || (!isNamePart(formula[j]) && formula[j] != '('));
+        std::optional<std::pair<int, int>> cell;
+        if (reference)
+            cell = ParseAddress(std::string(formula.substr(letters, letterCount)) + std::string(formula.substr(digits, j - digits)));
+        if (!cell) {
+            const std::size_t stop = std::max(j, i + 1);
+            shifted.append(formula.substr(i, stop - i));
+            i = stop;
+            continue;
+        }
+        const int row = rowFixed ? cell->first : cell->first + rows;
+        const int column = columnFixed ? cell->second : cell->second + columns;
+        if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn) {
+            shifted += "#REF!";
+        } else {
+            const std::string address = CellAddress(row, column);
+            const std::size_t split = address.find_first_of("0123456789");
+            shifted += (columnFixed ? "$" : "") + address.substr(0, split) + (rowFixed ? "$" : "") + address.substr(split);
+        }
+        i = j;
+    }
+    return shifted;
+}
 
 std::string FileLabel(const std::filesystem::path& path) { return "“" + path.filename().string() + "”"; }
 

@@ -1,4 +1,5 @@
 #include "project/workbook.h"
+#include "project/workbook_package.h"
 
 #include "project/tests/office_reader.h"
 
@@ -246,6 +247,48 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->at("平曲线 ").at(1), "045°30′15.00″,K0+100.000,20,"); // recalculated
     EXPECT_EQ(csv->at("其他").at(0), "别动我,30");
+}
+
+TEST(ShiftFormula, RelativeReferencesMoveAnchoredOnesStay)
+{
+    struct Case {
+        const char* formula;
+        int rows;
+        int columns;
+        const char* shifted;
+    };
+    const Case cases[] = {
+        {"B3*2", 1, 0, "B4*2"},
+        {"SUM($B$3:B3)+C$1-$D2", 2, 1, "SUM($B$3:C5)+D$1-$D4"},
+        {"'平曲线 '!C1+Sheet2!A1", 1, 0, "'平曲线 '!C2+Sheet2!A2"},
+        {"LOG10(A1)&\"B3\"", 1, 1, "LOG10(B2)&\"B3\""},
+        {"1E3*A1+Rate2023", 3, 0, "1E3*A4+Rate2023"},
+        {"A1", -1, 0, "#REF!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShiftFormula(c.formula, c.rows, c.columns), c.shifted) << c.formula;
+}
+
+TEST_F(WorkbookTest, OverwritingTheFirstCellOfASharedFormulaKeepsTheOthers)
+{
+    const fs::path path = CopyFixture("shared.xlsx");
+    WorkbookStatus status;
+    auto workbook = Workbook::Open(path, status);
+    ASSERT_TRUE(workbook) << status.message;
+    EXPECT_EQ(workbook->Sheet("其他")->Value(4, 1), CellValue::Number(8));
+    workbook->Sheet("其他")->SetNumber(3, 1, 100);
+    workbook->Sheet("其他")->SetNumber(5, 2, 50);
+    ASSERT_TRUE(workbook->Save());
+    const std::string sheetXml = Part(path, "xl/worksheets/sheet2.xml").value();
+    EXPECT_NE(sheetXml.find("<c r=\"A4\"><f>B4*2</f></c>"), std::string::npos) << sheetXml;
+    EXPECT_NE(sheetXml.find("<c r=\"A5\"><f>B5*2</f></c>"), std::string::npos) << sheetXml;
+    if (!testing::OfficeAvailable())
+        GTEST_SKIP() << "soffice is not installed";
+    const auto csv = testing::SheetsAsCsv(path);
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->at("其他").at(2), "100,3");
+    EXPECT_EQ(csv->at("其他").at(3), "8,4");
+    EXPECT_EQ(csv->at("其他").at(4), "100,50");
 }
 
 TEST_F(WorkbookTest, PrefixedSheetIsPatchedWithItsPrefix)

@@ -5,6 +5,8 @@ outside.xlsx   outside.fods saved by LibreOffice Calc (shared strings, styles, f
                plus a calculation chain as other spreadsheet programs keep one.
 prefixed.xlsx  the same with every element of the first sheet prefixed "x:" and no cell references.
 bomb.xlsx      outside.xlsx whose first sheet claims to expand to 2 GiB.
+shared.xlsx    outside.xlsx whose second sheet holds a shared formula (A3:A5 = B*2, master in A3),
+               as other spreadsheet programs write a formula filled down.
 """
 import re
 import struct
@@ -48,6 +50,19 @@ def prefixed(name, data):
 copy("outside.xlsx", with_calc_chain, ("xl/calcChain.xml", '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
      '<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="C2" i="1"/></calcChain>'))
 copy("prefixed.xlsx", prefixed)
+
+
+def shared(name, data):
+    if name != "xl/worksheets/sheet2.xml":
+        return data
+    rows = "".join('<row r="%d"><c r="A%d"><f t="shared"%s si="0">%s</f><v>%d</v></c><c r="B%d"><v>%d</v></c></row>'
+                   % (r, r, ' ref="A3:A5"' if r == 3 else "", "B3*2" if r == 3 else "", 2 * r, r, r)
+                   for r in (3, 4, 5))
+    return data.replace(b"</row></sheetData>", ("</row>" + rows + "</sheetData>").encode()).replace(
+        b'<dimension ref="A1:B1"/>', b'<dimension ref="A1:B5"/>')
+
+
+copy("shared.xlsx", shared)
 
 # The bomb: the sheet's uncompressed size in both the local and the central header says 2 GiB.
 data = bytearray(open("outside.xlsx", "rb").read())
