@@ -3,7 +3,7 @@
 #include "engine/text.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
-#include "ui/key_filter.h"
+#include "ui/number_box.h"
 #include "ui/service_message_sink.h"
 
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,9 +49,8 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     setObjectName(QStringLiteral("平面图"));
     setWindowTitle(QStringLiteral("线路平面图"));
 
-    m_width = new QLineEdit(this);
+    m_width = new ui::NumberBox(ui::NumberBox::Sign::Unsigned, this);
     m_width->setObjectName(QStringLiteral("LK"));
-    ui::InstallKeyFilter(m_width, engine::FilterNumberKey);
     m_ticks = new QCheckBox(QStringLiteral("十米桩"), this);
     m_ticks->setObjectName(QStringLiteral("Check1"));
     m_labels = new QCheckBox(QStringLiteral("特殊桩"), this);
@@ -138,7 +136,7 @@ PlanDrawingOptions PlanDrawingScreen::options() const
 {
     auto number = [](const QString& text) { return engine::NumericValue(text.toStdString()); };
     PlanDrawingOptions options;
-    options.width = number(m_width->text());
+    options.width = m_width->value();
     options.ticks = m_ticks->isChecked();
     options.labels = m_labels->isChecked();
     options.table = m_table->isChecked();

@@ -11,8 +11,11 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
+
+namespace qv::ui {
+class NumberBox;
+}
 
 namespace qv::route {
 
@@ -34,7 +37,7 @@ private:
     void savePlan();
 
     project::AppContext& m_context;
-    QLineEdit* m_width = nullptr;
+    ui::NumberBox* m_width = nullptr; // LK
     QCheckBox* m_ticks = nullptr;
     QCheckBox* m_labels = nullptr;
     QCheckBox* m_table = nullptr;
