@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 #include "engine/message_sink.h"
@@ -81,16 +82,32 @@ Route MakeRoute(std::mt19937& rng)
     return route;
 }
 
-// Calls per second of one run of `body` over `calls` calls.
-template <typename F>
-double CallsPerSecond(std::size_t calls, F&& body)
+// Calls per second of one run of `body` over `calls` calls, by the wall clock and by the process's
+// CPU time (which leaves out the moments the machine gave to other processes).
+struct Rate {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double CpuSeconds()
 {
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+template <typename F>
+Rate CallsPerSecond(std::size_t calls, F&& body)
+{
+    const double cpuStart = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < calls; ++i)
         body(i);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return calls / took.count();
+    return { calls / took.count(), calls / (CpuSeconds() - cpuStart) };
 }
+
+Rate Best(const Rate& a, const Rate& b) { return { std::max(a.wall, b.wall), std::max(a.cpu, b.cpu) }; }
 
 } // namespace
 
@@ -136,21 +153,21 @@ int main(int argc, char** argv)
 
     // The parts take turns, five rounds, and each keeps its best round: the machine is shared, and
     // a part should not be judged by a moment when others were busy.
-    double a = 0, b = 0, c = 0, d = 0;
+    Rate a, b, c, d;
     std::size_t placed = 0;
     for (int round = 0; round < 5; ++round) {
         if (runs('a'))
-            a = std::max(a, CallsPerSecond(calls, [&](std::size_t i) { mxk.PointAtStation(stations[i], offsets[i], 90); }));
+            a = Best(a, CallsPerSecond(calls, [&](std::size_t i) { mxk.PointAtStation(stations[i], offsets[i], 90); }));
         if (runs('b'))
-            b = std::max(b, CallsPerSecond(calls, [&](std::size_t i) {
+            b = Best(b, CallsPerSecond(calls, [&](std::size_t i) {
                                 mxk.ElementPoint(stations[i], offsets[i], 90, *elements[i]);
                             }));
         if (runs('c'))
-            c = std::max(c, CallsPerSecond(calls, [&](std::size_t i) { (void)mxk.ElevationAt(stations[i]); }));
+            c = Best(c, CallsPerSecond(calls, [&](std::size_t i) { (void)mxk.ElevationAt(stations[i]); }));
         if (runs('d')) {
             mxk.PointAtStation(0, 0, 0);
             placed = 0;
-            d = std::max(d, CallsPerSecond(points, [&](std::size_t i) {
+            d = Best(d, CallsPerSecond(points, [&](std::size_t i) {
                              mxk.InverseStation(measured[i].first, measured[i].second);
                              placed += mxk.inverseResult().placed;
                          }));
@@ -159,11 +176,14 @@ int main(int argc, char** argv)
 
     std::printf("route: %zu elements over %.0f m, %zu profile points\n", route.elements.size(), kRouteLength,
                 route.profileLines.size());
-    std::printf("(a) PointAtStation          %10.0f calls/s\n", a);
-    std::printf("(b) ElementPoint in memory  %10.0f calls/s\n", b);
-    std::printf("    ratio (a)/(b) time per call: %.2f\n", b / a);
-    std::printf("(c) ElevationAt             %10.0f calls/s\n", c);
-    std::printf("(d) InverseStation          %10.0f points/s (%zu of %zu placed)\n", d, placed, points);
+    std::printf("                              wall clock      CPU time\n");
+    std::printf("(a) PointAtStation          %10.0f/s  %10.0f/s\n", a.wall, a.cpu);
+    std::printf("(b) ElementPoint in memory  %10.0f/s  %10.0f/s\n", b.wall, b.cpu);
+    std::printf("    ratio (a)/(b) of the time per call: %.2f (wall clock), %.2f (CPU time)\n", b.wall / a.wall,
+                b.cpu / a.cpu);
+    std::printf("(c) ElevationAt             %10.0f/s  %10.0f/s\n", c.wall, c.cpu);
+    std::printf("(d) InverseStation          %10.0f/s  %10.0f/s  points (%zu of %zu placed)\n", d.wall, d.cpu,
+                placed, points);
 
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
