@@ -145,8 +145,10 @@ public:
     SectionValue CrossSectionAt(double station, double offset);
 
     /// Station, offset and design elevation of the measured point (X, Y) (m), walking the alignment
-    /// from the first station of `alignmentRange()`. Fills `inverseResult()`; overwrites the point
-    /// records and `bearingResult()`.
+    /// from the first station of `alignmentRange()` until a step is at most 0.1 mm or an end is
+    /// reached (a walk that returns to a station it has met, or runs 100,000 passes, stops there).
+    /// The point is placed when the point computed back lies within 1 cm of it in X and in Y.
+    /// Fills `inverseResult()`; overwrites the point records and `bearingResult()`.
     void InverseStation(double x, double y);
 
     /// The continuous station of the label `station`, by the first break of 断链参数.txt whose
