@@ -75,6 +75,16 @@ TEST_F(MxkTest, RangeEndsJointsAndGaps)
     EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 400 }));
 }
 
+TEST_F(MxkTest, TableAppendedTwiceKeepsItsRangeAndUsesTheFirstCopy)
+{
+    // A workbook converted twice appends every element again; the copies here differ in Y so the
+    // test sees which one is used.
+    project.Write(kElements, { "0,100,0,0,0,0,0", "100,200,100,0,0,0,0", "0,100,0,500,0,0,0", "100,200,100,500,0,0,0" });
+    mxk.PointAtStation(150, 0, 90);
+    EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 200 }));
+    ExpectPointText(mxk, "150.0000", "0.0000", "000°00′00.00″");
+}
+
 TEST_F(MxkTest, OutOfRangeKeepsThePointRecords)
 {
     project.Write(kElements, { "0,100,1000,2000,90,0,0" });
@@ -266,6 +276,16 @@ TEST_F(CrossSectionTest, StopsEarly)
     project.Write(kProfile, { "0,100,0", "400,100,0" });
     EXPECT_EQ(mxk.CrossSectionAt(500, 5), SectionValue(std::string("-0.0800")));
     EXPECT_EQ(mxk.profileStatus(), kProfileOutOfRange);
+}
+
+TEST_F(CrossSectionTest, EmptyFieldsReadAsZero)
+{
+    project.Write("右宽.txt", { "0,3.5,,", "1200,3.5,," });
+    EXPECT_EQ(mxk.CrossSectionAt(600, 3), SectionValue(std::string("100.0000")));
+    EXPECT_EQ(mxk.sectionResult().width1, 3.5);
+    EXPECT_EQ(mxk.sectionResult().width2, 0);
+    EXPECT_EQ(mxk.sectionResult().width3, 0);
+    EXPECT_EQ(mxk.sectionResult().totalWidth, 3.5);
 }
 
 TEST_F(CrossSectionTest, LaterAppendedChangeStationTakesItsPlace)
