@@ -119,6 +119,13 @@ void ViewerCanvas::paintEvent(QPaintEvent*)
         ViewerScene empty;
         empty.paint(painter, m_view, m_options);
     }
+    if (m_framing) {
+        QPen pen(m_options.darkBackground ? Qt::white : Qt::black);
+        pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(m_dragStart, m_frameEnd).normalized());
+    }
     m_lastPaintMs = timer.nsecsElapsed() / 1e6;
     emit painted(m_lastPaintMs);
 }
@@ -137,6 +144,9 @@ void ViewerCanvas::mousePressEvent(QMouseEvent* event)
         m_dragStart = event->position();
         m_dragCentre = m_view.centre;
         setCursor(Qt::ClosedHandCursor);
+    } else if (event->button() == Qt::RightButton) {
+        m_framing = true;
+        m_dragStart = m_frameEnd = event->position();
     }
 }
 
@@ -147,15 +157,28 @@ void ViewerCanvas::mouseMoveEvent(QMouseEvent* event)
         m_view.centre = QPointF(m_dragCentre.x() - delta.x() / m_view.scale, m_dragCentre.y() + delta.y() / m_view.scale);
         m_fitPending = false;
         update();
+    } else if (m_framing) {
+        m_frameEnd = event->position();
+        update();
     }
     emit cursorMoved(toDrawing(event->position()));
 }
 
-void ViewerCanvas::mouseReleaseEvent(QMouseEvent*)
+void ViewerCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_dragging) {
         m_dragging = false;
         setCursor(Qt::CrossCursor);
+    }
+    if (m_framing && event->button() == Qt::RightButton) {
+        m_framing = false;
+        const QRectF frame = QRectF(m_dragStart, event->position()).normalized();
+        if (frame.width() >= kSmallestFrame && frame.height() >= kSmallestFrame) {
+            const QRectF drawing = QRectF(toDrawing(frame.topLeft()), toDrawing(frame.bottomRight())).normalized();
+            const ViewerView fitted = ViewerScene::ExtentsView(drawing, size());
+            setView(fitted.centre, fitted.scale);
+        }
+        update();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing area of the viewer window: paints a ViewerScene, pans with a dragged mouse button,
-// zooms around the cursor with the wheel, and zooms to extents or to a centre on request.
+// The drawing area of the viewer window: paints a ViewerScene, pans with the left or middle button
+// dragged, zooms around the cursor with the wheel, zooms to a window dragged with the right button,
+// and zooms to extents (double click of the middle button) or to a centre on request.
 
 #include "drawing/viewer_scene.h"
 
@@ -11,6 +12,8 @@
 namespace qv::drawing {
 
 class ViewerCanvas : public QWidget {
+    // Zoom windows smaller than this (pixels) are taken as a stray click.
+    static constexpr double kSmallestFrame = 4;
     Q_OBJECT
 public:
     explicit ViewerCanvas(QWidget* parent = nullptr);
@@ -60,6 +63,8 @@ private:
     ViewerView m_view;
     bool m_fitPending = true;   ///< the view follows the extents until the user moves it
     bool m_dragging = false;
+    bool m_framing = false;      ///< a zoom window is being dragged
+    QPointF m_frameEnd;
     QPointF m_dragStart;
     QPointF m_dragCentre;
     double m_lastPaintMs = 0;

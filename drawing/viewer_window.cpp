@@ -36,6 +36,7 @@ ViewerWindow::ViewerWindow(CadApplication& application, engine::MessageSink& mes
     setCentralWidget(m_canvas);
     m_coordinates = new QLabel(this);
     statusBar()->addPermanentWidget(m_coordinates);
+    statusBar()->showMessage(QStringLiteral("左键拖动平移，滚轮缩放，右键拖框放大，双击中键或 Home 键显示全图"));
     connect(m_canvas, &ViewerCanvas::cursorMoved, this, &ViewerWindow::showCursor);
     buildMenus();
     m_document = application.ActiveDocument();

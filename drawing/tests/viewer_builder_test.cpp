@@ -3,7 +3,10 @@
 #include "drawing/viewer_builder.h"
 #include "drawing/viewer_window.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -157,6 +160,48 @@ TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
     EXPECT_FALSE(window.openDrawing(broken.fileName()));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, "错误提示");
+}
+
+void Mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+TEST(ViewerCanvas, PansZoomsAroundTheCursorAndToAWindow)
+{
+    ViewerScene scene;
+    scene.addPolyline({ QPointF(0, 0), QPointF(400, 300) }, false, 1, 25);
+    scene.finish();
+    ViewerCanvas canvas;
+    canvas.resize(400, 300);
+    canvas.setScene(&scene);
+    canvas.setView(QPointF(200, 150), 1.0); // pixel (x, y) shows drawing (x, 300 − y)
+
+    // Dragging with the left button by (+50, +20) moves the drawing with the mouse.
+    Mouse(canvas, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
+    Mouse(canvas, QEvent::MouseMove, QPointF(150, 120), Qt::LeftButton);
+    Mouse(canvas, QEvent::MouseButtonRelease, QPointF(150, 120), Qt::LeftButton);
+    EXPECT_EQ(canvas.view().centre, QPointF(150, 170));
+
+    // One wheel notch in keeps the drawing point under the cursor in place.
+    canvas.setView(QPointF(200, 150), 1.0);
+    QWheelEvent wheel(QPointF(100, 50), canvas.mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&canvas, &wheel);
+    const ViewerView& v = canvas.view();
+    EXPECT_DOUBLE_EQ(v.scale, 1.25);
+    EXPECT_NEAR(v.centre.x() + (100 - 200) / v.scale, 100, 1e-9);
+    EXPECT_NEAR(v.centre.y() - (50 - 150) / v.scale, 250, 1e-9);
+
+    // A window dragged with the right button from pixel (100, 50) to (200, 150) fills the view.
+    canvas.setView(QPointF(200, 150), 1.0);
+    Mouse(canvas, QEvent::MouseButtonPress, QPointF(100, 50), Qt::RightButton);
+    Mouse(canvas, QEvent::MouseMove, QPointF(200, 150), Qt::RightButton);
+    Mouse(canvas, QEvent::MouseButtonRelease, QPointF(200, 150), Qt::RightButton);
+    EXPECT_EQ(canvas.view().centre, QPointF(150, 200));
+    EXPECT_NEAR(canvas.view().scale, 0.94 * 3, 1e-9);
 }
 
 } // namespace
