@@ -13,7 +13,6 @@
 #include <QSize>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
