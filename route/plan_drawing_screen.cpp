@@ -152,7 +152,15 @@ void PlanDrawingScreen::drawPlan()
     ui::ServiceMessageSink messages(m_context.services.messages);
     ui::BatchProgress progress({ m_bar, m_percent, m_count, m_current }, m_context.services.clock);
     PlanDrawingProgress report;
-    report.start = [&](int total) { progress.Start(total); };
+    // The elements and the station marks are two passes of one run: the time counts from the first.
+    bool started = false;
+    report.start = [&](int total) {
+        if (started)
+            progress.StartPass(total);
+        else
+            progress.Start(total);
+        started = true;
+    };
     report.step = [&](int done, const std::string& current) { progress.Step(done, Utf8(current)); };
     if (!m_context.cad || DrawPlan(m_context.mxk, *m_context.cad, options(), messages, report) != PlanDrawingStatus::Drawn)
         return;

@@ -14,9 +14,14 @@ BatchProgress::BatchProgress(ProgressControls controls, const Clock& clock) : m_
 void BatchProgress::Start(int total, int percentDecimals, int percentIntegerDigits)
 {
     m_start = m_clock.Now();
-    m_total = total;
     m_percentDecimals = percentDecimals;
     m_percentIntegerDigits = percentIntegerDigits;
+    StartPass(total);
+}
+
+void BatchProgress::StartPass(int total)
+{
+    m_total = total;
     if (m_controls.bar) {
         m_controls.bar->setMinimum(0);
         m_controls.bar->setMaximum(std::max(total, 0));

@@ -36,6 +36,10 @@ public:
     /// `percentIntegerDigits` integer digits ("00.0" is 1 and 2).
     void Start(int total, int percentDecimals = 1, int percentIntegerDigits = 2);
 
+    /// Starts a further pass of the same batch over `total` items: the bar and the percentage run
+    /// from 0 again, the start time stays.
+    void StartPass(int total);
+
     /// Reports item `done` (1-based) finished; `current` goes into the current-item label
     /// (left unchanged when null text is passed).
     void Step(int done, const QString& current = QString());

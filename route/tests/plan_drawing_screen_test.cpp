@@ -77,6 +77,25 @@ TEST(PlanDrawingScreen, DrawsSavesAsksBeforeReplacingAndReopens)
     EXPECT_EQ(f.fakes.launcher.calls[0].target, f.workspace.ResultFolder());
 }
 
+/// A CAD window on which every screen refresh (one per element) takes a second.
+struct SlowWindow final : drawing::CadWindow {
+    explicit SlowWindow(testsupport::FakeClock& clock) : clock(clock) { }
+    void ShowWindow() override { }
+    void Update() override { clock.AdvanceSeconds(1); }
+    testsupport::FakeClock& clock;
+};
+
+TEST(PlanDrawingScreen, TimeCountsFromTheFirstElement)
+{
+    ScreenFixture f;
+    SlowWindow window(f.fakes.clock);
+    f.application->SetWindow(&window);
+    PlanDrawingScreen screen(f.context);
+    f.Click(screen, QStringLiteral("平面图绘制"));
+    EXPECT_EQ(screen.findChild<QLabel*>("Label4")->text(), QStringLiteral("平面绘图用时:2秒"));
+    f.application->SetWindow(nullptr);
+}
+
 TEST(PlanDrawingScreen, MissingPlanDrawingAndMissingElements)
 {
     ScreenFixture f;
