@@ -45,8 +45,8 @@ bool BeginsWithNumber(std::string_view text)
 std::optional<MeasuredPoint> PointOfLine(std::string_view line)
 {
     const auto fields = SplitFields(line);
-    if (fields.size() < 5 || !BeginsWithNumber(fields[2]) || !BeginsWithNumber(fields[3])
-        || !BeginsWithNumber(fields[4]))
+    // A point measured without its elevation still has a station and an offset: its Z reads 0.
+    if (fields.size() < 5 || !BeginsWithNumber(fields[2]) || !BeginsWithNumber(fields[3]))
         return std::nullopt;
     return MeasuredPoint{std::string(fields[0]), files::LeadingNumber(fields[3]), files::LeadingNumber(fields[2]),
                          files::LeadingNumber(fields[4])};

@@ -26,8 +26,9 @@ struct MeasuredPoint {
 
 /// A measured-point file as loaded: every line (for the list) and the points of the lines that
 /// hold one. A line holds a point when it has at least five comma-separated fields
-/// (name, code, Y, X, Z) and Y, X and Z begin with a number; other lines (empty ones included) are
-/// listed but not computed, and their 1-based numbers are kept so the user can be told.
+/// (name, code, Y, X, Z) and Y and X begin with a number (Z is read by its leading number, so an
+/// empty Z is 0); other lines (empty ones included) are listed but not computed, and their
+/// 1-based numbers are kept so the user can be told.
 struct PointFile {
     std::vector<std::string> lines;
     std::vector<MeasuredPoint> points;

@@ -36,6 +36,35 @@ TEST(PointFile, ReadsNameYXZAndSetsIncompleteLinesApart)
     EXPECT_FALSE(ListLineCoordinates("P1,,12.5"));
 }
 
+// A point measured without its elevation keeps its place in the table with Z 0; a line whose Y or
+// X is not a number (a header line) is set apart.
+TEST(PointFile, APointWithoutElevationIsStillAPoint)
+{
+    const struct {
+        const char* line;
+        bool point;
+        double z;
+    } cases[] = {
+        {"P1,,2034.6,1010,", true, 0},
+        {"P2,,2034.6,1010,abc", true, 0},
+        {"P3,,2034.6,1010,4.5m", true, 4.5},
+        {"点号,编码,Y,X,Z", false, 0},
+        {"P4,,2034.6,,105", false, 0},
+    };
+    testsupport::TempDataRoot folder;
+    QDir().mkpath(folder.Outside());
+    for (const auto& c : cases) {
+        const auto path = ui::ToFsPath(folder.Outside() + QStringLiteral("/点.txt"));
+        ASSERT_TRUE(files::RewriteLines(path, {c.line}).ok());
+        const auto reading = ReadPointFile(path);
+        ASSERT_EQ(reading.file.points.size(), c.point ? 1u : 0u) << c.line;
+        if (c.point) {
+            EXPECT_EQ(reading.file.points[0].x, 1010) << c.line;
+            EXPECT_EQ(reading.file.points[0].z, c.z) << c.line;
+        }
+    }
+}
+
 TEST(PointFile, AcceptsOnlyLowerCaseDatAndTxt)
 {
     EXPECT_TRUE(IsSupportedPointFileName("/a/测量.txt"));
