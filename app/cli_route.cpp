@@ -41,8 +41,10 @@ CommandResult Batch3d(CliContext& context, const std::vector<std::string>& args)
     if (outcome.file.empty())
         return CommandResult::Failed(outcome.refusal.value_or("no result file"));
     result = CommandResult::Answer(outcome.file.string());
-    if (outcome.refusal)
+    if (outcome.refusal) {
         result.exitCode = 1;
+        result.error = *outcome.refusal;
+    }
     return result;
 }
 
@@ -83,7 +85,13 @@ CommandResult InverseFile(CliContext& context, const std::vector<std::string>& a
     if (!outcome.writeProblem.empty())
         context.messages.Show("错误提示", outcome.writeProblem);
     context.messages.Show(kHint, route::kInverseBatchDoneText);
-    return CommandResult::Answer(outcome.file.string());
+    result = CommandResult::Answer(outcome.file.string());
+    // Rows left out or a write that failed part-way: the table is incomplete, the run did not succeed.
+    if (!outcome.writeProblem.empty()) {
+        result.exitCode = 1;
+        result.error = outcome.writeProblem;
+    }
+    return result;
 }
 
 } // namespace

@@ -92,6 +92,13 @@ TEST_F(CliRoute, InverseFileWritesTheTableWithTheChosenDecimals)
     std::getline(table, row);
     EXPECT_EQ(row, " 1 ,P1,1010.0000,2034.6000,105.0000,K0+035.000,-10,103.4600,-10,2,\r");
 
+    // A name that is not GBK cannot be written: its row is left out, and the run is not a success.
+    std::ofstream(points, std::ios::binary) << "P\xff" "1,,2034.6,1010,105\r\nP2,,2050,995,104.5\r\n";
+    const CliRun partial = Cli({"inverse-file", points.string()});
+    EXPECT_EQ(partial.exitCode, 1);
+    EXPECT_EQ(partial.out, (results / "批量反算2.csv").string() + "\n");
+    EXPECT_NE(partial.err.find("错误提示: "), std::string::npos) << partial.err;
+
     const CliRun capitals = Cli({"inverse-file", (root / "点.TXT").string()});
     EXPECT_EQ(capitals.exitCode, 1);
     EXPECT_NE(capitals.err.find("警告: 不支持的文件格式"), std::string::npos);
