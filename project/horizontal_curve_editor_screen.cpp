@@ -84,7 +84,7 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
 
     auto* add = new QPushButton(QStringLiteral("添加计算(&A)"));
     add->setObjectName(QStringLiteral("添加计算"));
-    add->setDefault(true);
+    PressOnEnter(add, {m_boxes.begin(), m_boxes.end()});
     auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
     view->setObjectName(QStringLiteral("查看线元"));
     auto* buttons = new QHBoxLayout;

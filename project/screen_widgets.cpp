@@ -53,6 +53,17 @@ DisabledWhileBusy::~DisabledWhileBusy()
             control->setEnabled(true);
 }
 
+void PressOnEnter(QPushButton* button, const std::vector<QLineEdit*>& boxes)
+{
+    button->setDefault(true);
+    for (QLineEdit* box : boxes) {
+        QObject::connect(box, &QLineEdit::returnPressed, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+}
+
 void ReserveWidth(QLabel* label, const QString& widestText)
 {
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widestText));

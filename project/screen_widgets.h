@@ -38,6 +38,10 @@ private:
     std::vector<QPointer<QWidget>> m_controls;
 };
 
+/// Makes `button` the screen's default button and presses it when Enter is typed in one of `boxes`
+/// (a plain window, unlike a dialog, has no default button of its own).
+void PressOnEnter(QPushButton* button, const std::vector<QLineEdit*>& boxes);
+
 /// Keeps a progress label at least as wide as `widestText`, so the row does not shift as it counts.
 void ReserveWidth(QLabel* label, const QString& widestText);
 

@@ -51,7 +51,7 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
 
     auto* add = new QPushButton(QStringLiteral("添加数据(&A)"));
     add->setObjectName(QStringLiteral("添加数据"));
-    add->setDefault(true);
+    PressOnEnter(add, {m_station, m_elevation, m_radius});
     auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
     view->setObjectName(QStringLiteral("查看线元"));
     auto* buttons = new QHBoxLayout;

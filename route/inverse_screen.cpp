@@ -62,7 +62,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     decimalsRow->addStretch();
     grid->addLayout(decimalsRow, 4, 0, 1, 2);
     auto* inverse = project::NamedButton(QStringLiteral("单点反算"));
-    inverse->setDefault(true);
+    project::PressOnEnter(inverse, {m_x, m_y, m_decimalsBox});
     grid->addWidget(inverse, 5, 0, 1, 2);
 
     m_lines = new QComboBox;

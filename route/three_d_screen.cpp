@@ -70,7 +70,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     AddRow(singleGrid, 6, QStringLiteral("Z  高  程"), m_z);
     AddRow(singleGrid, 7, QStringLiteral("切线方位角"), m_azimuth);
     auto* calculate = project::NamedButton(QStringLiteral("单点计算"));
-    calculate->setDefault(true);
+    project::PressOnEnter(calculate, {m_station, m_offset, m_skew, m_stepSize});
     auto* previous = project::NamedButton(QStringLiteral("上一桩号"));
     auto* next = project::NamedButton(QStringLiteral("下一桩号"));
     auto* singleButtons = new QHBoxLayout;

@@ -146,7 +146,7 @@ TEST(HorizontalCurveEditorScreen, AppendsAsTypedAndPreparesTheNextElement)
     // A left arc of radius 300 over 94.24778 m (a tenth of its circle) turns the azimuth from 90 to
     // 72 degrees; the whole-degree snap absorbs the length's rounding.
     Fill(screen, {{"KK2", "194.24778"}, {"MMM", "90"}, {"BBB", "-300"}, {"CCC", "-300"}});
-    Click(screen, "添加计算");
+    QTest::keyClick(Box(screen, "CCC"), Qt::Key_Return); // Enter presses 添加计算
     EXPECT_EQ(Box(screen, "MMM")->text(), QStringLiteral("72"));
     EXPECT_EQ(Box(screen, "KK1")->text(), QStringLiteral("194.24778"));
     EXPECT_EQ(Box(screen, "BBB")->text(), QStringLiteral("-300"));
@@ -222,7 +222,7 @@ TEST(VerticalCurveEditorScreen, AppendsPointsAndEmptiesTheBoxesEitherWay)
     Fill(screen, {{"K", "0"}, {"H", "100.5"}, {"R", "0"}});
     Click(screen, "添加数据");
     Fill(screen, {{"K", "500"}, {"H", "110"}, {"R", "0"}});
-    Click(screen, "添加数据");
+    QTest::keyClick(Box(screen, "R"), Qt::Key_Return); // Enter presses 添加数据
     EXPECT_EQ(f.Lines("竖曲线参数.txt"), (QStringList{"0,100.5,0", "500,110,0"}));
     EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("添加完毕！"));
     // 输入 was ticked (no file at opening): the boxes stay empty for the next point.

@@ -194,7 +194,7 @@ TEST(InverseScreen, WalksFromTheAlignmentsCurrentStart)
     InverseScreen screen(f.context);
     Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("1000"));
     Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("2050"));
-    Click(screen, "单点反算");
+    QTest::keyClick(Find<QLineEdit>(screen, "VV"), Qt::Key_Return); // Enter presses 单点反算
     EXPECT_EQ(Find<QLineEdit>(screen, "KK")->text(), QStringLiteral("K1+050.000"));
     EXPECT_EQ(Find<QLineEdit>(screen, "DD")->text(), QStringLiteral("0.000"));
 }

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace qv::route {
 namespace {
@@ -167,6 +168,18 @@ TEST(ThreeDScreen, CalculatesInEachModeAndStepsWithinTheCommonRange)
     Click(screen, "单点计算");
     EXPECT_EQ(Find<QLineEdit>(screen, "XX")->text(), QStringLiteral("平曲线超限！"));
     EXPECT_EQ(Find<QLineEdit>(screen, "ZZ")->text(), QStringLiteral("竖曲线超限！"));
+}
+
+// Enter in a box of the single calculation presses 单点计算; in a box of the batch it starts nothing.
+TEST(ThreeDScreen, EnterInASingleBoxCalculates)
+{
+    RouteFixture f;
+    ThreeDScreen screen(f.context);
+    Find<QLineEdit>(screen, "PPP")->setText(QStringLiteral("30"));
+    QTest::keyClick(Find<QLineEdit>(screen, "DDD"), Qt::Key_Return);
+    EXPECT_EQ(Find<QLineEdit>(screen, "YY")->text(), QStringLiteral("2030.0000"));
+    QTest::keyClick(Find<QLineEdit>(screen, "Text2"), Qt::Key_Return);
+    EXPECT_TRUE(f.ResultFiles().isEmpty());
 }
 
 TEST(ThreeDScreen, BatchShowsProgressRangeAndTiming)
