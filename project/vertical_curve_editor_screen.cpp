@@ -97,10 +97,12 @@ void VerticalCurveEditorScreen::AddPoint()
     } else {
         const auto path = ui::ToFsPath(File());
         const auto written = files::AppendLine(path, JoinFields(texts));
-        if (written.ok())
-            messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
-        else
+        if (!written.ok()) {
+            // Nothing was stored: the typed point stays in the boxes for another try.
             messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
+            return;
+        }
+        messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
     }
     m_station->clear();
     m_elevation->clear();

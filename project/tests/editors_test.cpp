@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +229,18 @@ TEST(VerticalCurveEditorScreen, AppendsPointsAndEmptiesTheBoxesEitherWay)
     // 输入 was ticked (no file at opening): the boxes stay empty for the next point.
     EXPECT_EQ(BoxTexts(screen, {"K", "H", "R"}), (QStringList{"", "", ""}));
     EXPECT_EQ(Find<QLabel>(screen, "Label4")->text(), QStringLiteral("1/2"));
+}
+
+TEST(VerticalCurveEditorScreen, KeepsThePointWhenItCannotBeStored)
+{
+    EditorFixture f;
+    QDir().mkpath(f.File("竖曲线参数.txt")); // a folder where the file should be
+    VerticalCurveEditorScreen screen(f.context);
+    Fill(screen, {{"K", "0"}, {"H", "100.5"}, {"R", "0"}});
+    Click(screen, "添加数据");
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
+    EXPECT_TRUE(f.services.messages.Last().text.startsWith(QStringLiteral("文件写入失败"))) << f.services.messages.Last().text.toStdString();
+    EXPECT_EQ(BoxTexts(screen, {"K", "H", "R"}), (QStringList{"0", "100.5", "0"}));
 }
 
 TEST(CrossSectionEditorScreen, AppendsWidthsAndSlopesToTheChosenSide)
