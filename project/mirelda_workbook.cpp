@@ -175,7 +175,7 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【线元法参数】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = sheet.Value(4, 6).IsEmpty();
-        const bool azimuthAsNumber = sheet.Value(3, 8).IsNumber();
+        const bool azimuthAsNumber = NumberOf(sheet.Value(3, 8)).has_value();
         double x = ReducedValue(sheet.Value(3, 6));
         double y = ReducedValue(sheet.Value(3, 7));
         double azimuth = AzimuthValue(sheet.Value(3, 8));

@@ -200,7 +200,7 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = ReducedValue(sheet.Value(1, 10)) == 1;
-        const bool azimuthAsNumber = sheet.Value(3, 6).IsNumber();
+        const bool azimuthAsNumber = NumberOf(sheet.Value(3, 6)).has_value();
         double x = ReducedValue(sheet.Value(3, 4));
         double y = ReducedValue(sheet.Value(3, 5));
         double azimuth = AzimuthValue(sheet.Value(3, 6));

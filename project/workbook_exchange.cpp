@@ -58,9 +58,23 @@ std::string ReducedPattern(const CellValue& cell, std::string_view pattern)
     return engine::PatternText(ReducedValue(cell), pattern);
 }
 
+std::optional<double> NumberOf(const CellValue& cell)
+{
+    if (cell.IsNumber())
+        return cell.number();
+    if (cell.IsText()) {
+        const StoredText stored = StoreTypedText(cell.text());
+        if (stored.value.IsNumber() && stored.numberFormat.empty())
+            return stored.value.number();
+    }
+    return std::nullopt;
+}
+
 double AzimuthValue(const CellValue& cell)
 {
-    return cell.IsNumber() ? cell.number() : engine::NumericValue(engine::AngleTextToDmsText(cell.text()));
+    if (const std::optional<double> number = NumberOf(cell))
+        return *number;
+    return engine::NumericValue(engine::AngleTextToDmsText(cell.text()));
 }
 
 bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
@@ -74,9 +88,9 @@ bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColum
 double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
 {
     const CellValue cell = sheet.Value(row, column);
-    if (cell.IsNumber()) {
-        sheet.SetText(row, otherColumn, engine::DmsToAngleText(cell.number()));
-        return cell.number();
+    if (const std::optional<double> number = NumberOf(cell)) {
+        sheet.SetText(row, otherColumn, engine::DmsToAngleText(*number));
+        return *number;
     }
     const std::string dms = engine::AngleTextToDmsText(cell.text());
     sheet.SetText(row, otherColumn, dms);

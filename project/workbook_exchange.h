@@ -5,6 +5,7 @@
 #include "project/workbook.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,11 @@ std::string ReducedText(const CellValue& cell);
 double ReducedValue(const CellValue& cell);
 /// The reduced value written with a pattern of zeros ("0.000", "000.000000").
 std::string ReducedPattern(const CellValue& cell, std::string_view pattern);
-/// An azimuth cell in D.MMSS: a number as it is; a text (angle text such as 045°30′15.00″)
-/// by the angle-text conversion.
+/// The cell's number when it holds one or a text that reads wholly as one (" 45.3015" kept as
+/// text by a text-formatted column); nothing for an empty cell and any other text.
+std::optional<double> NumberOf(const CellValue& cell);
+/// An azimuth cell in D.MMSS: a number (see `NumberOf`) as it is; another text (angle text such
+/// as 045°30′15.00″) by the angle-text conversion.
 double AzimuthValue(const CellValue& cell);
 
 /// Whether every cell of `row` from `firstColumn` to `lastColumn` holds something.

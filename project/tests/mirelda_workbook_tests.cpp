@@ -128,6 +128,7 @@ TEST_F(MireldaTest, ComputedStartsIntegrateAnElementOverItsTrueLength)
         Row(*book.Sheet("断链参数"), 3, 2, {"1000", "1050"});
         Row(*book.Sheet("线元法参数"), 3, 2, {"900", "1100", "0", "0", "0", "0", "90"});
         Row(*book.Sheet("线元法参数"), 4, 2, {"1100", "1200", "0", "0"});
+        book.Sheet("线元法参数")->SetLiteralText(3, 8, "90"); // digits kept as text are a D.MMSS number
     });
     ASSERT_TRUE(Convert().completed) << fakes.messages.Texts().join("\n").toStdString();
     EXPECT_EQ(File("平曲线参数.txt"),

@@ -187,33 +187,48 @@ TEST_F(RouteDataTest, ChainModeComputesEachStartFromThePreviousElement)
                             + engine::PatternText(arcEndDms, "000.000000") + ",0,0"));
 }
 
-TEST_F(RouteDataTest, AzimuthTypedAsAngleTextIsWrittenInDmsAndCarriedAsText)
+// F3 as angle text is read by its digits and carried on as angle text; F3 as digits kept as text
+// (a column formatted as text) is a D.MMSS number, not an angle text read as 0.004530.
+TEST_F(RouteDataTest, AzimuthNotationsOfTheFirstRow)
 {
-    const RouteDataPlace place = Project(QStringLiteral("P"));
-    auto book = InputTemplate(place);
-    ASSERT_TRUE(book);
-    Worksheet& sheet = *book->Sheet(kAlignmentSheet);
-    sheet.SetNumber(1, 10, 1);
-    for (int r = 3; r <= 4; ++r) {
-        sheet.SetText(r, 2, r == 3 ? "K0+000" : "K0+100");
-        sheet.SetText(r, 3, r == 3 ? "K0+100" : "K0+250");
-        sheet.SetNumber(r, 7, 0);
-        sheet.SetNumber(r, 8, 0);
-    }
-    sheet.SetNumber(3, 4, 500);
-    sheet.SetNumber(3, 5, 600);
-    sheet.SetText(3, 6, "045°30′15.00″");
-    ASSERT_TRUE(book->Save());
+    struct Case {
+        bool angleText;
+        CellValue otherNotation; // I3
+        CellValue nextAzimuth; // F4, computed
+    };
+    const Case cases[] = {
+        {true, CellValue::Number(45.3015), CellValue::Text("045°30′15.00″")},
+        {false, CellValue::Text("045°30′15.00″"), CellValue::Number(45.3015)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angleText ? "angle text" : "digits as text");
+        const RouteDataPlace place = Project(QString::number(c.angleText));
+        auto book = InputTemplate(place);
+        ASSERT_TRUE(book);
+        Worksheet& sheet = *book->Sheet(kAlignmentSheet);
+        sheet.SetNumber(1, 10, 1);
+        for (int r = 3; r <= 4; ++r) {
+            sheet.SetText(r, 2, r == 3 ? "K0+000" : "K0+100");
+            sheet.SetText(r, 3, r == 3 ? "K0+100" : "K0+250");
+            sheet.SetNumber(r, 7, 0);
+            sheet.SetNumber(r, 8, 0);
+        }
+        sheet.SetNumber(3, 4, 500);
+        sheet.SetNumber(3, 5, 600);
+        sheet.SetLiteralText(3, 6, c.angleText ? "045°30′15.00″" : " 45.3015");
+        ASSERT_TRUE(book->Save());
 
-    ASSERT_TRUE(ImportRouteData(place, mxk, user).completed) << fakes.messages.Texts().join("\n").toStdString();
-    const QStringList lines = Lines(place, "平曲线参数.txt");
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("0.000,100.000,500.0000,600.0000,045.301500,")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",045.301500,0,0"))) << lines[1].toStdString();
-    WorkbookStatus status;
-    auto saved = Workbook::Open(place.parameterFolder / kRouteInputWorkbook, status);
-    EXPECT_EQ(saved->Sheet(kAlignmentSheet)->Value(4, 6), CellValue::Text("045°30′15.00″"));
-    EXPECT_EQ(saved->Sheet(kAlignmentSheet)->Value(3, 9), CellValue::Number(45.3015));
+        ASSERT_TRUE(ImportRouteData(place, mxk, user).completed) << fakes.messages.Texts().join("\n").toStdString();
+        const QStringList lines = Lines(place, "平曲线参数.txt");
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], QStringLiteral("0.000,100.000,500.0000,600.0000,045.301500,0,0"));
+        EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",045.301500,0,0"))) << lines[1].toStdString();
+        WorkbookStatus status;
+        auto saved = Workbook::Open(place.parameterFolder / kRouteInputWorkbook, status);
+        ASSERT_TRUE(saved) << status.message;
+        EXPECT_EQ(saved->Sheet(kAlignmentSheet)->Value(3, 9), c.otherNotation);
+        EXPECT_EQ(saved->Sheet(kAlignmentSheet)->Value(4, 6), c.nextAzimuth);
+    }
 }
 
 TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumber)
