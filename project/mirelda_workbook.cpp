@@ -490,15 +490,12 @@ ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::stri
         user.Message(kErrorTitle, opened.message);
         return {};
     }
-    for (std::string_view sheet : {kBreakSheet, source == AlignmentSource::PointsOfIntersection ? kIntersectionSheet : kElementSheet,
-             kProfileSheetName, kStandardSectionSheet, kLeftSectionSheet, kRightSectionSheet, kLeftSlopeSheet,
-             kRightSlopeSheet, kPointSheet}) {
-        if (workbook->Sheet(sheet) == nullptr) {
-            user.Message(kErrorTitle, "工作簿“" + path.filename().string() + "”中没有名为【" + std::string(sheet)
-                    + "】的工作表，请按样本表格的工作表名称录入！");
-            return {};
-        }
-    }
+    if (!SheetsReadable(*workbook,
+            {kBreakSheet, source == AlignmentSource::PointsOfIntersection ? kIntersectionSheet : kElementSheet,
+                kProfileSheetName, kStandardSectionSheet, kLeftSectionSheet, kRightSectionSheet, kLeftSlopeSheet,
+                kRightSlopeSheet, kPointSheet},
+            user))
+        return {};
     Converter converter(folder, mxk, user, *workbook);
     if (!converter.Run(source))
         return converter.outcome; // stopped: the workbook is left unsaved

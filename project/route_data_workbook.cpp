@@ -367,13 +367,8 @@ ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, E
         return {};
     }
     // All three sheets are checked before anything is appended.
-    for (std::string_view sheet : {kAlignmentSheet, kProfileSheet, kSectionSheet}) {
-        if (workbook->Sheet(sheet) == nullptr) {
-            user.Message(kErrorTitle, "工作簿“" + path.filename().string() + "”中没有名为【" + std::string(sheet)
-                    + "】的工作表，请按样本表格的工作表名称录入！");
-            return {};
-        }
-    }
+    if (!SheetsReadable(*workbook, {kAlignmentSheet, kProfileSheet, kSectionSheet}, user))
+        return {};
     Importer importer(place, mxk, user, *workbook);
     if (!importer.Run())
         return importer.outcome; // stopped: the workbook is left unsaved

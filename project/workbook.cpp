@@ -119,6 +119,7 @@ void Worksheet::Store(int row, int column, CellValue value, std::string numberFo
     else
         m_cellFormats[key] = std::move(numberFormat);
     m_written.insert(key);
+    m_uncalculated.erase(key);
 }
 
 void Worksheet::SetNumber(int row, int column, double value)

@@ -135,6 +135,10 @@ public:
     const std::vector<CellRange>& BorderRanges() const { return m_borderRanges; }
     /// Every non-empty cell, by (row, column).
     const std::map<std::pair<int, int>, CellValue>& Cells() const { return m_cells; }
+    /// The cells of an opened workbook that hold a formula whose result was not saved with it (a
+    /// workbook saved here drops the results its edits may have changed: the spreadsheet program
+    /// calculates them when it opens the file). They read as empty until then.
+    const std::set<std::pair<int, int>>& UncalculatedFormulas() const { return m_uncalculated; }
     /// The cells written since the workbook was opened or last saved.
     const std::set<std::pair<int, int>>& WrittenCells() const { return m_written; }
 
@@ -153,6 +157,7 @@ private:
     std::map<std::pair<int, int>, CellValue> m_cells;
     std::map<std::pair<int, int>, std::string> m_cellFormats; // from typed percentages
     std::set<std::pair<int, int>> m_written;
+    std::set<std::pair<int, int>> m_uncalculated;
     std::map<int, double> m_columnWidths;
     std::vector<std::pair<std::pair<int, int>, std::string>> m_columnFormats;
     std::vector<LayoutStep> m_steps;

@@ -97,6 +97,26 @@ double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
     return engine::NumericValue(dms);
 }
 
+bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, ExchangeUser& user)
+{
+    const std::string file = workbook.Path().filename().string();
+    for (std::string_view name : sheets) {
+        const Worksheet* sheet = workbook.Sheet(name);
+        if (sheet == nullptr) {
+            user.Message(kErrorTitle, "工作簿“" + file + "”中没有名为【" + std::string(name)
+                    + "】的工作表，请按样本表格的工作表名称录入！");
+            return false;
+        }
+        if (!sheet->UncalculatedFormulas().empty()) {
+            const auto [row, column] = *sheet->UncalculatedFormulas().begin();
+            user.Message(kErrorTitle, "工作簿“" + file + "”的【" + std::string(name) + "】" + CellAddress(row, column)
+                    + "等单元格中的公式还没有计算结果，请先用表格程序打开并保存该工作簿，再进行转换！");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
     ExchangeOutcome& outcome)
 {

@@ -78,6 +78,10 @@ bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColum
 /// notation into (row, otherColumn): the angle text for a number, the D.MMSS text for an angle text.
 double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn);
 
+/// Whether the workbook has every sheet an exchange reads, and no formula there without its result
+/// (it would read as empty); otherwise says which (title "错误提示") and gives false.
+bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, ExchangeUser& user);
+
 /// Appends `line` to `file`, remembering it in `outcome`. On failure shows why (title "错误提示")
 /// and gives false.
 bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,

@@ -285,9 +285,10 @@ std::unique_ptr<pugi::xml_document> ParseXml(const std::string& data)
     return document;
 }
 
-// Reads one sheet's cells into `cells`, giving rows and cells without a reference their place.
+// Reads one sheet's cells into `cells`, giving rows and cells without a reference their place;
+// the formulas without a result go into `uncalculated`.
 void ReadCells(pugi::xml_document& xml, const std::vector<std::string>& sharedStrings,
-    std::map<std::pair<int, int>, CellValue>& cells)
+    std::map<std::pair<int, int>, CellValue>& cells, std::set<std::pair<int, int>>& uncalculated)
 {
     const pugi::xml_node sheetData = Child(xml.document_element(), "sheetData");
     int row = 0;
@@ -309,6 +310,8 @@ void ReadCells(pugi::xml_document& xml, const std::vector<std::string>& sharedSt
             const std::string_view type = cell.attribute("t").value();
             const pugi::xml_node v = Child(cell, "v");
             CellValue value;
+            if (!v && type != "inlineStr" && Child(cell, "f"))
+                uncalculated.insert({row, column});
             if (type == "inlineStr") {
                 value = CellValue::Text(StringItemText(Child(cell, "is")));
             } else if (!v) {
@@ -661,7 +664,7 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
         if (!xml)
             return fail("工作表 " + target->second + " 无法解析");
         auto sheet = std::unique_ptr<Worksheet>(new Worksheet(entry.attribute("name").value()));
-        ReadCells(*xml, sharedStrings, sheet->m_cells);
+        ReadCells(*xml, sharedStrings, sheet->m_cells, sheet->m_uncalculated);
         package->sheets.push_back({target->second, std::move(xml), entry});
         workbook->m_sheets.push_back(std::move(sheet));
     }

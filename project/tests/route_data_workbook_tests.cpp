@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cmath>
 #include <fstream>
@@ -29,6 +30,28 @@ std::string Bytes(const fs::path& path)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Makes the cell `reference` of the first sheet a formula whose cached result is the value there,
+// as a spreadsheet program saves it.
+void AddFormula(const fs::path& workbook, const std::string& reference, const std::string& formula)
+{
+    int error = 0;
+    zip_t* zip = zip_open(workbook.c_str(), 0, &error);
+    ASSERT_NE(zip, nullptr);
+    const char* part = "xl/worksheets/sheet1.xml";
+    zip_stat_t stat;
+    ASSERT_EQ(zip_stat(zip, part, 0, &stat), 0);
+    std::string xml(stat.size, '\0');
+    zip_file_t* file = zip_fopen(zip, part, 0);
+    zip_fread(file, xml.data(), stat.size);
+    zip_fclose(file);
+    const std::size_t value = xml.find("<v>", xml.find("<c r=\"" + reference + "\""));
+    ASSERT_NE(value, std::string::npos);
+    xml.insert(value, "<f>" + formula + "</f>");
+    zip_source_t* source = zip_source_buffer(zip, xml.data(), xml.size(), 0);
+    ASSERT_EQ(zip_file_add(zip, part, source, ZIP_FL_OVERWRITE), zip_int64_t(stat.index));
+    ASSERT_EQ(zip_close(zip), 0);
 }
 
 class RouteDataTest : public ::testing::Test {
@@ -294,6 +317,33 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumber)
         EXPECT_EQ(Lines(place, "平曲线参数.txt").size(), c.alignmentLines);
         EXPECT_EQ(Bytes(place.parameterFolder / kRouteInputWorkbook), before); // not saved
     }
+}
+
+// The import's save drops the formula results its edits may change (the spreadsheet program
+// calculates them afresh); the next import must not read those cells as empty.
+TEST_F(RouteDataTest, FormulaWithoutItsResultStopsTheImport)
+{
+    const RouteDataPlace place = Project(QStringLiteral("P"));
+    auto book = InputTemplate(place);
+    ASSERT_TRUE(book);
+    Worksheet& sheet = *book->Sheet(kAlignmentSheet);
+    for (int r = 3; r <= 4; ++r) {
+        sheet.SetNumber(r, 2, 100 * (r - 3));
+        sheet.SetNumber(r, 3, 100 * (r - 2));
+        for (int c = 4; c <= 8; ++c)
+            sheet.SetNumber(r, c, c == 4 ? 1000 : 0);
+    }
+    ASSERT_TRUE(book->Save());
+    AddFormula(place.parameterFolder / kRouteInputWorkbook, "C4", "B4+100");
+
+    ASSERT_TRUE(ImportRouteData(place, mxk, user).completed) << fakes.messages.Texts().join("\n").toStdString();
+    EXPECT_EQ(Lines(place, "平曲线参数.txt").size(), 2);
+    fakes.messages.Clear();
+    EXPECT_FALSE(ImportRouteData(place, mxk, user).completed);
+    EXPECT_EQ(fakes.messages.Texts(),
+        QStringList {QStringLiteral("工作簿“线路参数录入.xlsx”的【平曲线 】C4等单元格中的公式还没有计算结果，"
+                                    "请先用表格程序打开并保存该工作簿，再进行转换！")});
+    EXPECT_EQ(Lines(place, "平曲线参数.txt").size(), 2); // nothing appended
 }
 
 TEST_F(RouteDataTest, MissingInputWorkbookOffersTheBlankOne)

@@ -195,6 +195,7 @@ TEST_F(WorkbookTest, OpenedWorkbookReadsSharedStringsNumbersAndFormulaResults)
         EXPECT_EQ(sheet.Value(1, 3), CellValue::Number(2.5));
         EXPECT_EQ(sheet.Value(2, 2), CellValue::Text("K0+100.000"));
         EXPECT_EQ(sheet.Value(2, 3), CellValue::Number(5)); // the formula's cached result
+        EXPECT_TRUE(sheet.UncalculatedFormulas().empty());
         EXPECT_TRUE(sheet.Value(2, 4).IsEmpty());
         EXPECT_EQ(workbook->Sheet("其他")->Value(1, 1), CellValue::Text("别动我"));
     }
@@ -240,6 +241,8 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
     EXPECT_EQ(back.Value(2, 1), CellValue::Text("045°30′15.00″"));
     EXPECT_EQ(back.Value(3, 1), CellValue::Number(1.5));
     EXPECT_EQ(back.Value(2, 2), CellValue::Text("K0+100.000"));
+    EXPECT_TRUE(back.Value(2, 3).IsEmpty()); // until the spreadsheet program calculates it
+    EXPECT_EQ(back.UncalculatedFormulas(), (std::set<std::pair<int, int>> {{2, 3}}));
 
     if (!testing::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
