@@ -238,6 +238,7 @@ void InverseScreen::PlotPointsIntoPlan()
 {
     if (!m_context.cad)
         return;
+    const project::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock);
     PlotPointsProgress report;
     report.started = [&](std::int64_t total) { progress.Start(static_cast<int>(total)); };

@@ -1,6 +1,7 @@
 #include "route/plan_drawing_screen.h"
 
 #include "engine/text.h"
+#include "project/screen_widgets.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 #include "ui/number_box.h"
@@ -118,6 +119,7 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     layout->addWidget(m_current);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    m_busyControls = { m_width, m_ticks, m_labels, m_table, sizes, draw, view };
 
     // Only to learn the alignment's range.
     engine::Mxk& mxk = m_context.mxk;
@@ -149,6 +151,10 @@ PlanDrawingOptions PlanDrawingScreen::options() const
 
 void PlanDrawingScreen::drawPlan()
 {
+    if (!m_context.cad)
+        return;
+    // The progress lets the window handle events: no second run and no re-open meanwhile.
+    const project::DisabledWhileBusy busy(m_busyControls);
     ui::ServiceMessageSink messages(m_context.services.messages);
     ui::BatchProgress progress({ m_bar, m_percent, m_count, m_current }, m_context.services.clock);
     PlanDrawingProgress report;
@@ -162,7 +168,7 @@ void PlanDrawingScreen::drawPlan()
         started = true;
     };
     report.step = [&](int done, const std::string& current) { progress.Step(done, Utf8(current)); };
-    if (!m_context.cad || DrawPlan(m_context.mxk, *m_context.cad, options(), messages, report) != PlanDrawingStatus::Drawn)
+    if (DrawPlan(m_context.mxk, *m_context.cad, options(), messages, report) != PlanDrawingStatus::Drawn)
         return;
     progress.Finish(m_current, QStringLiteral("平面绘图用时:"));
     savePlan();

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -49,6 +51,7 @@ private:
     QLabel* m_percent = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_current = nullptr;
+    std::vector<QWidget*> m_busyControls; // disabled while the plan is drawn
 };
 
 } // namespace qv::route

@@ -281,6 +281,7 @@ void ThreeDScreen::DrawBatch()
     request.labelStations = m_labelStations->isChecked();
     request.prefix = m_context.workspace.StationPrefix().toStdString();
 
+    const project::DisabledWhileBusy busy(m_busyControls);
     // One start for both passes: the percentage runs from 0 again in the label pass, the time does not.
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_elapsed}, services.clock);
     BatchDrawingObserver observer;

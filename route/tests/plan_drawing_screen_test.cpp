@@ -2,6 +2,7 @@
 // drawing and the folder button.
 #include "route/plan_drawing_screen.h"
 
+#include "route/tests/route_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/project_builder.h"
 #include "ui/service_message_sink.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qv::route {
 namespace {
@@ -93,6 +96,23 @@ TEST(PlanDrawingScreen, TimeCountsFromTheFirstElement)
     PlanDrawingScreen screen(f.context);
     f.Click(screen, QStringLiteral("平面图绘制"));
     EXPECT_EQ(screen.findChild<QLabel*>("Label4")->text(), QStringLiteral("平面绘图用时:2秒"));
+    f.application->SetWindow(nullptr);
+}
+
+TEST(PlanDrawingScreen, NoSecondRunOrReopenWhileDrawing)
+{
+    ScreenFixture f;
+    ButtonWatch window;
+    f.application->SetWindow(&window);
+    PlanDrawingScreen screen(f.context);
+    for (const QString name : { QStringLiteral("平面图绘制"), QStringLiteral("查看平面图") }) {
+        window.button = screen.findChild<QPushButton*>(name);
+        window.enabled.clear();
+        f.Click(screen, QStringLiteral("平面图绘制"));
+        ASSERT_FALSE(window.enabled.empty());
+        EXPECT_EQ(std::count(window.enabled.begin(), window.enabled.end(), true), 0) << name.toStdString();
+        EXPECT_TRUE(window.button->isEnabled());
+    }
     f.application->SetWindow(nullptr);
 }
 

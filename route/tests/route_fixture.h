@@ -2,6 +2,7 @@
 // A project on disk with the engine, the workspace and fake services around it, for the route
 // screens' tests.
 
+#include "drawing/cad_application.h"
 #include "engine/message_sink.h"
 #include "engine/mxk.h"
 #include "files/text_file.h"
@@ -20,6 +21,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 #include <string>
 
 namespace qv::route {
@@ -72,6 +74,14 @@ T* Find(QWidget& screen, const char* name)
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
+
+/// A CAD window that notes, at every zoom, whether a button can be pressed.
+struct ButtonWatch final : drawing::CadWindow {
+    void ShowWindow() override { }
+    void ZoomExtents() override { enabled.push_back(button->isEnabled()); }
+    QPushButton* button = nullptr;
+    std::vector<bool> enabled;
+};
 
 inline void Click(QWidget& screen, const char* name)
 {

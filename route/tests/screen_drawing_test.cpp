@@ -23,6 +23,30 @@ struct CadFixture : RouteFixture {
     drawing::CadConnection cad { sink, application };
 };
 
+TEST(ScreenDrawing, DrawingButtonsCannotStartASecondRunMeanwhile)
+{
+    CadFixture f;
+    ButtonWatch window;
+    f.application->SetWindow(&window);
+    ThreeDScreen threeD(f.context);
+    Find<QLineEdit>(threeD, "Text1")->setText("0");
+    Find<QLineEdit>(threeD, "Text2")->setText("25");
+    window.button = threeD.BatchDrawingButton();
+    Click(threeD, "批量成图");
+    EXPECT_EQ(window.enabled, std::vector<bool> { false });
+    EXPECT_TRUE(window.button->isEnabled());
+
+    InverseScreen inverse(f.context);
+    window.button = inverse.PlotPointsButton();
+    window.enabled.clear();
+    f.services.messages.AnswerNext(ui::MessageAnswer::Cancel); // no plan drawing: go on in the open drawing
+    f.services.messages.AnswerNext(ui::MessageAnswer::Cancel); // and do not save
+    Click(inverse, "展点");
+    EXPECT_EQ(window.enabled, std::vector<bool> { false });
+    EXPECT_TRUE(window.button->isEnabled());
+    f.application->SetWindow(nullptr);
+}
+
 TEST(ScreenDrawing, ThreeDBatchDrawingDrawsLabelsAndReports)
 {
     CadFixture f;
