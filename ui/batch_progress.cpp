@@ -24,7 +24,9 @@ void BatchProgress::StartPass(int total)
     m_total = total;
     if (m_controls.bar) {
         m_controls.bar->setMinimum(0);
-        m_controls.bar->setMaximum(std::max(total, 0));
+        // A bar whose maximum is 0 shows Qt's busy indicator and keeps it after the batch: a batch
+        // of no items gets an empty bar instead.
+        m_controls.bar->setMaximum(std::max(total, 1));
         m_controls.bar->setValue(0);
     }
     m_sinceRepaint.start();

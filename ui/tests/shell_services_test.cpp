@@ -119,6 +119,11 @@ TEST(BatchProgress, LabelsFollowEveryItemAndEndWithTheElapsedSeconds)
     EXPECT_EQ(timing.text(), "批量用时:12秒");
     progress.Finish(&timing, "平面绘图用时:");
     EXPECT_EQ(timing.text(), "平面绘图用时:12秒");
+
+    // No items: an empty bar, not the busy indicator of a bar whose maximum is 0.
+    progress.Start(0);
+    EXPECT_EQ(bar.maximum(), 1);
+    EXPECT_EQ(bar.value(), 0);
 }
 
 } // namespace
