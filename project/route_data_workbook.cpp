@@ -134,6 +134,10 @@ void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_vie
     sheet.SetColumnWidth(6, 6, 1);
     sheet.SetColumnWidth(12, 12, 2);
     sheet.SetColumnWidth(18, 18, 1);
+    // Slopes are read as percentages (-2% is the value -0.02, written -2): a slope column shows
+    // what the import will read, also in rows typed later.
+    sheet.SetNumberFormat(3, 5, "0.00%");
+    sheet.SetNumberFormat(9, 11, "0.00%");
 
     sheet.Merge({1, 1, 1, 11});
     sheet.SetText(1, 1, "横坡数据");

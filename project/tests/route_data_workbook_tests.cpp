@@ -372,6 +372,11 @@ TEST_F(RouteDataTest, MissingInputWorkbookOffersTheBlankOne)
     EXPECT_EQ(blank->Sheet(kAlignmentSheet)->Value(2, 8), CellValue::Text("终点半径"));
     EXPECT_EQ(blank->Sheet(kSectionSheet)->Value(3, 23), CellValue::Text("右宽3"));
     EXPECT_TRUE(blank->Sheet(kAlignmentSheet)->Value(3, 2).IsEmpty());
+    // A slope typed into a blank row shows as the percentage the import reads; widths do not.
+    const auto built = BuildRouteInputTemplate("K");
+    for (int column : {3, 4, 5, 9, 10, 11})
+        EXPECT_EQ(built->Sheet(kSectionSheet)->CellStyle(10, column).numberFormat, "0.00%") << column;
+    EXPECT_EQ(built->Sheet(kSectionSheet)->CellStyle(10, 15).numberFormat, "");
 
     // The blank workbook imports nothing and stops at its empty row 3.
     fakes.messages.Clear();
