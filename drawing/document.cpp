@@ -609,6 +609,35 @@ private:
         AddPoint({ c.x + r, c.y - r, c.z }, reference);
     }
 
+    /// The counterclockwise arc from `start` to `end`: its two ends and the points of the circle
+    /// that lie furthest out along the model-space axes, where the sweep passes them.
+    void AddSweep(const Vertex& c, double r, double start, double end, const BlockReference* reference)
+    {
+        const bool turnedUniformly
+            = !reference || (reference->scaleX == reference->scaleY && reference->scaleX > 0);
+        if (!turnedUniformly) {
+            AddRound(c, r, reference);
+            return;
+        }
+        constexpr double kFullTurn = 2 * M_PI;
+        double sweep = std::fmod(end - start, kFullTurn);
+        if (sweep <= 0)
+            sweep += kFullTurn;
+        const auto at = [&](double a) { AddPoint({ c.x + r * std::cos(a), c.y + r * std::sin(a), c.z }, reference); };
+        at(start);
+        at(start + sweep);
+        // The model-space axis directions, in the block's own angles when it is referenced turned.
+        const double turn = reference ? reference->rotation : 0;
+        for (int k = 0; k < 4; ++k) {
+            const double a = k * M_PI / 2 - turn;
+            double past = std::fmod(a - start, kFullTurn);
+            if (past < 0)
+                past += kFullTurn;
+            if (past <= sweep)
+                at(a);
+        }
+    }
+
     void AddShape(const Point& s, const BlockReference* r, int) { AddPoint(s.position, r); }
     void AddShape(const Line& s, const BlockReference* r, int)
     {
@@ -616,7 +645,7 @@ private:
         AddPoint(s.end, r);
     }
     void AddShape(const Circle& s, const BlockReference* r, int) { AddRound(s.centre, s.radius, r); }
-    void AddShape(const Arc& s, const BlockReference* r, int) { AddRound(s.centre, s.radius, r); }
+    void AddShape(const Arc& s, const BlockReference* r, int) { AddSweep(s.centre, s.radius, s.startAngle, s.endAngle, r); }
     void AddShape(const Polyline& s, const BlockReference* r, int)
     {
         for (const auto& v : s.vertices)
@@ -636,7 +665,11 @@ private:
                     AddPoint({ line->end.x, line->end.y, 0 }, r);
                 } else {
                     const auto& arc = std::get<HatchArcEdge>(edge);
-                    AddRound({ arc.centre.x, arc.centre.y, 0 }, arc.radius, r);
+                    const Vertex centre { arc.centre.x, arc.centre.y, 0 };
+                    if (arc.counterclockwise)
+                        AddSweep(centre, arc.radius, arc.startAngle, arc.endAngle, r);
+                    else
+                        AddRound(centre, arc.radius, r);
                 }
             }
     }

@@ -394,7 +394,7 @@ struct Extents {
     Vertex max;
 };
 
-/// The box around everything in the model space: arcs and circles by their whole circle, texts by
+/// The box around everything in the model space: arcs by their sweep, circles whole, texts by
 /// their insertion and alignment points, block references through their definitions. Empty for an
 /// empty model space.
 std::optional<Extents> ModelSpaceExtents(const Document& document);
