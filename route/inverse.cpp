@@ -132,21 +132,27 @@ bool DecimalsSupported(int decimals)
     return decimals >= 0 && decimals <= 6;
 }
 
-void LearnAlignmentRange(engine::Mxk& mxk)
+bool LearnAlignmentRange(engine::Mxk& mxk)
 {
     mxk.PointAtStation(0, 0, 0);
+    return !mxk.ElementTable().empty();
+}
+
+InverseTexts NotPlacedTexts()
+{
+    InverseTexts texts;
+    texts.station = texts.offset = texts.elevation = kNotPlacedText;
+    return texts;
 }
 
 InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, const std::string& prefix)
 {
     mxk.InverseStation(x, y);
     const auto& result = mxk.inverseResult();
+    if (!result.placed)
+        return NotPlacedTexts();
     InverseTexts texts;
-    texts.placed = result.placed;
-    if (!result.placed) {
-        texts.station = texts.offset = texts.elevation = kNotPlacedText;
-        return texts;
-    }
+    texts.placed = true;
     const double station = files::LeadingNumber(project::RoundTo(files::LeadingNumber(result.station), decimals));
     texts.station = engine::StationTextFixed(station, prefix);
     texts.offset = project::RoundTo(files::LeadingNumber(result.offset), decimals);
@@ -171,12 +177,12 @@ InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<Measured
         return outcome;
     }
     outcome.file = *path;
-    LearnAlignmentRange(mxk);
+    const bool canPlace = LearnAlignmentRange(mxk);
 
     const auto total = static_cast<std::int64_t>(points.size());
     for (std::int64_t i = 0; i < total; ++i) {
         const auto& point = points[static_cast<std::size_t>(i)];
-        const InverseTexts texts = InverseSingle(mxk, point.x, point.y, decimals, prefix);
+        const InverseTexts texts = canPlace ? InverseSingle(mxk, point.x, point.y, decimals, prefix) : NotPlacedTexts();
         // Outside the profile the elevation is a text, and so is the difference.
         std::string difference = texts.elevation;
         if (texts.placed && BeginsWithNumber(texts.elevation))

@@ -72,7 +72,9 @@ inline constexpr const char* kNotPlacedText = "无法反算！";
 
 /// Reads the alignment's current range into the engine (PointAtStation(0, 0, 0)): the inverse walk
 /// starts from its first station, and elements added since the project was chosen may have moved it.
-void LearnAlignmentRange(engine::Mxk& mxk);
+/// False when the alignment has no element: the engine has said so once, and no point can be
+/// placed (a walk would repeat the message at every pass, a batch at every point).
+bool LearnAlignmentRange(engine::Mxk& mxk);
 
 /// Station and offset texts of one inverse: station as StationTextFixed of the station rounded to
 /// `decimals`, offset as RoundText(offset, decimals); both kNotPlacedText when the point cannot be
@@ -84,6 +86,8 @@ struct InverseTexts {
     bool placed = false;
 };
 InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, const std::string& prefix);
+/// The texts of a point that cannot be placed: kNotPlacedText in every field.
+InverseTexts NotPlacedTexts();
 
 /// Called after every point: points done, total and the point.
 using InverseProgressFn = std::function<void(std::int64_t done, std::int64_t total, const MeasuredPoint& point)>;

@@ -157,9 +157,10 @@ void InverseScreen::InverseTyped()
     }
     if (!CheckDecimals())
         return;
-    LearnAlignmentRange(m_context.mxk);
-    const InverseTexts texts = InverseSingle(m_context.mxk, m_x->value(), m_y->value(), m_decimals,
-                                             m_context.workspace.StationPrefix().toStdString());
+    const InverseTexts texts = LearnAlignmentRange(m_context.mxk)
+        ? InverseSingle(m_context.mxk, m_x->value(), m_y->value(), m_decimals,
+                        m_context.workspace.StationPrefix().toStdString())
+        : NotPlacedTexts();
     m_station->setText(Text(texts.station));
     m_offset->setText(Text(texts.offset));
 }

@@ -90,6 +90,28 @@ TEST(InverseBatch, WritesAllTenColumnsByteForByte)
     EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))), Fixture("batch_inverse.csv"));
 }
 
+// Without elements the engine says so once; the points are written as not placed instead of the
+// message coming again at every pass of every point.
+TEST(InverseBatch, AnAlignmentWithoutElementsIsToldOnce)
+{
+    RouteFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {}}});
+    const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
+    const auto outcome = RunInverseBatch(f.mxk, reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()));
+    EXPECT_EQ(outcome.rows, 3);
+    EXPECT_EQ(f.engineMessages.messages.size(), 1u);
+    const auto lines = files::ReadLines(outcome.file).lines;
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], " 1 ,P1,1010.0000,2034.6000,105.0000,无法反算！,无法反算！,无法反算！,无法反算！,无法反算！,");
+
+    InverseScreen screen(f.context);
+    f.engineMessages.messages.clear();
+    Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("1010"));
+    Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("2034.6"));
+    Click(screen, "单点反算");
+    EXPECT_EQ(f.engineMessages.messages.size(), 1u);
+    EXPECT_EQ(Find<QLineEdit>(screen, "KK")->text(), QStringLiteral("无法反算！"));
+}
+
 // ---- The screen ------------------------------------------------------------------------------
 
 TEST(InverseScreen, InversesATypedPointWithTheChosenDecimals)
