@@ -14,6 +14,38 @@ namespace {
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The D.MMSS text of an angle text. The conversion reads the digits of DDD°MM′SS.SS″ in a row, so
+// minutes or seconds of one digit (45°3′5″) or degrees alone (90°) would shift every digit; they
+// are first written with two digits each, which leaves a well-formed text as it is.
+std::string AngleTextDms(std::string_view text)
+{
+    std::vector<std::string> parts; // the runs of digits and points
+    bool inPart = false;
+    for (char c : text) {
+        const bool numeric = (c >= '0' && c <= '9') || c == '.';
+        if (numeric && !inPart)
+            parts.emplace_back();
+        if (numeric)
+            parts.back() += c;
+        inPart = numeric;
+    }
+    if (parts.size() == 1 && text.find("°") != std::string_view::npos)
+        parts.insert(parts.end(), {"0", "0"});
+    // Whole minutes of at most two digits; seconds of at most two digits before their point.
+    const bool wellFormed = parts.size() >= 2 && parts.size() <= 3 && parts[1].size() <= 2
+        && parts[1].find('.') == std::string::npos
+        && (parts.size() == 2 || std::min(parts[2].find('.'), parts[2].size()) <= 2);
+    if (!wellFormed || text.find('-') != std::string_view::npos)
+        return engine::AngleTextToDmsText(text);
+    std::string digits = parts[0];
+    for (std::size_t i = 1; i < 3; ++i) {
+        const std::string part = i < parts.size() ? parts[i] : "0";
+        const std::size_t integerDigits = std::min(part.find('.'), part.size());
+        digits += std::string(2 - integerDigits, '0') + part;
+    }
+    return engine::AngleTextToDmsText(digits);
+}
+
 } // namespace
 
 void ServicesExchangeUser::Message(std::string_view title, std::string_view text)
@@ -74,7 +106,7 @@ double AzimuthValue(const CellValue& cell)
 {
     if (const std::optional<double> number = NumberOf(cell))
         return *number;
-    return engine::NumericValue(engine::AngleTextToDmsText(cell.text()));
+    return engine::NumericValue(AngleTextDms(cell.text()));
 }
 
 bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColumn)
@@ -92,7 +124,7 @@ double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
         sheet.SetText(row, otherColumn, engine::DmsToAngleText(*number));
         return *number;
     }
-    const std::string dms = engine::AngleTextToDmsText(cell.text());
+    const std::string dms = AngleTextDms(cell.text());
     sheet.SetText(row, otherColumn, dms);
     return engine::NumericValue(dms);
 }

@@ -210,6 +210,24 @@ TEST_F(RouteDataTest, ChainModeComputesEachStartFromThePreviousElement)
                             + engine::PatternText(arcEndDms, "000.000000") + ",0,0"));
 }
 
+TEST(AzimuthCell, AngleTextsAreReadByDegreesMinutesAndSeconds)
+{
+    const struct {
+        const char* text;
+        double dms;
+    } cases[] = {
+        {"045°30′15.00″", 45.3015},
+        {"45°30'15.25\"", 45.301525},
+        {"45°3′5″", 45.0305}, // one-digit minutes and seconds stay minutes and seconds
+        {"45°30′", 45.30},
+        {"90°", 90},
+        {"DMS 0453015.00", 45.3015}, // digits in a row, as the angle-text conversion reads them
+        {" 45.3015", 45.3015}, // a number kept as text
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(AzimuthValue(CellValue::Text(c.text)), c.dms) << c.text;
+}
+
 // F3 as angle text is read by its digits and carried on as angle text; F3 as digits kept as text
 // (a column formatted as text) is a D.MMSS number, not an angle text read as 0.004530.
 TEST_F(RouteDataTest, AzimuthNotationsOfTheFirstRow)
