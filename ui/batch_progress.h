@@ -30,6 +30,13 @@ public:
     static constexpr int kRepaintInterval = 100;
 
     BatchProgress(ProgressControls controls, const Clock& clock);
+    ~BatchProgress();
+    BatchProgress(const BatchProgress&) = delete;
+    BatchProgress& operator=(const BatchProgress&) = delete;
+
+    /// True while any batch is under way somewhere: its screen's handler is still running (it
+    /// processes events between items), so that screen must not be deleted.
+    static bool AnyRunning() { return s_running > 0; }
 
     /// Starts a batch of `total` items: notes the start time, sets the bar's maximum to `total`
     /// (1 for a batch of no items, so the bar stays an empty bar) and its value to 0. The percentage is written with `percentDecimals` decimals and at least
@@ -58,6 +65,8 @@ public:
 
 private:
     void Flush(bool force);
+
+    static inline int s_running = 0;
 
     ProgressControls m_controls;
     const Clock& m_clock;

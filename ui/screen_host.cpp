@@ -1,5 +1,7 @@
 #include "ui/screen_host.h"
 
+#include "ui/batch_progress.h"
+
 namespace qv::ui {
 
 ScreenHost::~ScreenHost()
@@ -25,6 +27,11 @@ QWidget* ScreenHost::Open(const QString& name)
     if (found == m_screens.end())
         return nullptr;
     Entry& entry = found->second;
+    if (entry.widget && entry.widget->isHidden() && !BatchProgress::AnyRunning()) {
+        // Closed: deleted once control is back in the event loop, and made anew below.
+        entry.widget->deleteLater();
+        entry.widget = nullptr;
+    }
     if (!entry.widget) {
         entry.widget = entry.factory();
         if (!entry.widget)

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps every screen of the program once. Screens are made lazily by their factory on first
-// opening; opening one again brings the same window forward. Screens are modeless top-level
-// windows owned by the host.
+// opening; opening one again brings the same window forward. A screen the user has closed is
+// made afresh on its next opening, so its opening steps run again for the project current then.
+// Screens are modeless top-level windows owned by the host.
 
 #include <QPointer>
 #include <QString>
@@ -26,8 +27,9 @@ public:
     void Register(const QString& name, Factory factory);
     bool IsRegistered(const QString& name) const;
 
-    /// Shows the screen `name`, creating it on first use, and brings it forward (un-minimised,
-    /// raised, active). Null when `name` is not registered.
+    /// Shows the screen `name`, creating it on first use or when it was closed, and brings it
+    /// forward (un-minimised, raised, active). While a batch runs anywhere a closed screen is shown
+    /// again as it is (its handler may still be running). Null when `name` is not registered.
     QWidget* Open(const QString& name);
     /// The screen `name` if it exists now, else null.
     QWidget* Existing(const QString& name) const;

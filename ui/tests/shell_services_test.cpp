@@ -5,7 +5,9 @@
 #include "ui/number_box.h"
 #include "ui/screen_host.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -74,7 +76,6 @@ TEST(ScreenHost, MakesEachScreenOnceAndBringsItBack)
     EXPECT_EQ(first->objectName(), "三维");
     EXPECT_TRUE(first->isVisible());
     first->showMinimized();
-    first->hide();
     EXPECT_EQ(host.Open("三维"), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isMinimized());
@@ -85,6 +86,33 @@ TEST(ScreenHost, MakesEachScreenOnceAndBringsItBack)
     QWidget* second = host.Open("三维");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(made, 2);
+}
+
+TEST(ScreenHost, ClosedScreenStartsAfreshUnlessABatchIsRunning)
+{
+    ScreenHost host;
+    int made = 0;
+    host.Register("三维", [&] {
+        ++made;
+        return new QWidget;
+    });
+    QPointer<QWidget> first = host.Open("三维");
+    first->close();
+    {
+        // A batch processes events between its items: its screen's handler is still running.
+        testsupport::FakeClock clock;
+        BatchProgress batch({}, clock);
+        EXPECT_EQ(host.Open("三维"), first.data());
+        EXPECT_EQ(made, 1);
+    }
+    first->close();
+    QWidget* second = host.Open("三维");
+    EXPECT_NE(second, first.data());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(made, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(host.Open("三维"), second);
 }
 
 TEST(BatchProgress, PercentTextFollowsTheDisplayPattern)
