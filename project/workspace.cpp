@@ -123,7 +123,8 @@ QString Workspace::PlanDrawingPath() const
 
 bool Workspace::Prepare()
 {
-    if (!QDir().mkpath(m_dataRoot))
+    const QDir root(m_dataRoot);
+    if (!root.exists() && !QDir().mkdir(m_dataRoot))
         return false;
     const fs::path list = ui::ToFsPath(ProjectListFile());
     if (Exists(list))

@@ -69,8 +69,9 @@ public:
     /// The plan drawing of the current project: DataRoot/P/计算结果/平面图【P】.dxf.
     QString PlanDrawingPath() const;
 
-    /// Makes sure the data folder and the project list exist (the list created empty). False when
-    /// either could not be made.
+    /// Makes sure the data folder and the project list exist (the list created empty). Only the
+    /// data folder itself is created, never missing folders above it (a data folder on a drive that
+    /// is not there must not appear elsewhere). False when either could not be made.
     bool Prepare();
     /// The project names of the list, in file order (empty lines left out).
     QStringList ProjectNames() const;

@@ -87,6 +87,17 @@ TEST_F(MainScreenTest, FirstStartMakesTheDataFolderAndAnEmptyList)
     EXPECT_EQ(Find<QObject>("Timer1")->property("interval").toInt(), 1000);
 }
 
+TEST_F(MainScreenTest, ADataFolderWhoseParentIsMissingIsNotMadeAndSaysSo)
+{
+    const QString nested = root.Outside() + QStringLiteral("/未插入的盘/Quorvane");
+    Workspace elsewhere(nested, mxk);
+    AppContext nestedContext { elsewhere, mxk, fakes.services };
+    MainScreen nestedScreen(nestedContext, QStringLiteral("/nonexistent/qvne.ini"));
+    EXPECT_FALSE(QFileInfo::exists(root.Outside() + QStringLiteral("/未插入的盘")));
+    ASSERT_EQ(fakes.messages.messages.size(), 1u);
+    EXPECT_EQ(LastTitle(), "错误提示");
+}
+
 TEST_F(MainScreenTest, NewProjectIsCreatedListedAndCurrentWithoutRefreshingRanges)
 {
     Start();
