@@ -3,11 +3,15 @@
 //   (a) PointAtStation at random stations and offsets, reading the project's files at every call;
 //   (b) the same stations through ElementPoint on elements already in memory (the compute floor);
 //   (c) ElevationAt at random stations;
-//   (d) InverseStation of points near the route.
-// Prints calls per second for each and the ratio of the time per call of (a) to (b).
+//   (d) InverseStation of points near the route;
+//   (e) InverseStation of points 7.5 m left and right of a second 10 km route that turns back by
+//       132 degrees (a straight, a spiral, a long arc, a spiral, a straight).
+// Prints calls per second for each, the ratio of the time per call of (a) to (b), and for (d) and
+// (e) how many points came back at the station and offset they were made at (within 1 mm).
 //
-// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcd)]
+// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcde)]
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,6 +86,25 @@ Route MakeRoute(std::mt19937& rng)
     return route;
 }
 
+// Element lines of pieces (length, start radius, end radius), each joined to the previous one.
+std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& pieces)
+{
+    Mxk mxk(*new qv::engine::NullMessageSink);
+    std::vector<std::string> lines;
+    double station = 0, x = 3456789.123, y = 456789.456, azimuth = 37.2512;
+    for (const auto& [length, r0, r1] : pieces) {
+        const ElementRecord e { station, station + length, x, y, azimuth, r0, r1 };
+        lines.push_back(Num(e.startStation) + "," + Num(e.endStation) + "," + Num(x) + "," + Num(y) + ","
+                        + Num(azimuth) + "," + Num(r0) + "," + Num(r1));
+        mxk.ElementPoint(e.endStation, 0, 90, e);
+        x = mxk.centrePoint().x;
+        y = mxk.centrePoint().y;
+        azimuth = mxk.pointResult().azimuthDms;
+        station = e.endStation;
+    }
+    return lines;
+}
+
 // Calls per second of one run of `body` over `calls` calls, by the wall clock and by the process's
 // CPU time (which leaves out the moments the machine gave to other processes).
 struct Rate {
@@ -114,7 +137,7 @@ Rate Best(const Rate& a, const Rate& b) { return { std::max(a.wall, b.wall), std
 int main(int argc, char** argv)
 {
     const std::size_t calls = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const std::string parts = argc > 2 ? argv[2] : "abcd";
+    const std::string parts = argc > 2 ? argv[2] : "abcde";
     const auto runs = [&](char part) { return parts.find(part) != std::string::npos; };
     std::mt19937 rng(20261213);
     const Route route = MakeRoute(rng);
@@ -125,8 +148,15 @@ int main(int argc, char** argv)
     const std::filesystem::path root = pattern;
     const std::filesystem::path folder = root / "测试项目" / "参数文件";
     std::filesystem::create_directories(folder);
+    const std::filesystem::path turning = root / "回头线" / "参数文件";
+    std::filesystem::create_directories(turning);
     if (!qv::files::RewriteLines(folder / "平曲线参数.txt", route.elementLines).ok()
-        || !qv::files::RewriteLines(folder / "竖曲线参数.txt", route.profileLines).ok())
+        || !qv::files::RewriteLines(folder / "竖曲线参数.txt", route.profileLines).ok()
+        || !qv::files::RewriteLines(turning / "平曲线参数.txt",
+                                    JoinedLines({ { 1500, 0, 0 }, { 250, 0, -1000 }, { 2053.9, -1000, -1000 },
+                                                  { 250, -1000, 0 }, { 5946.1, 0, 0 } }))
+                 .ok()
+        || !qv::files::RewriteLines(turning / "竖曲线参数.txt", route.profileLines).ok())
         return 1;
     // Files written this instant are read afresh at every call until their timestamps have settled.
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));
@@ -145,16 +175,42 @@ int main(int argc, char** argv)
     }
 
     const std::size_t points = calls / 10;
-    std::vector<std::pair<double, double>> measured(points);
+    std::vector<std::pair<double, double>> measured(points), measuredTurning(points);
+    std::vector<double> offsetsTurning(points);
+    Mxk turningMxk(messages);
+    turningMxk.SetParameterFolder(turning);
     for (std::size_t i = 0; i < points; ++i) {
         mxk.PointAtStation(stations[i], offsets[i], 90);
         measured[i] = { mxk.pointResult().x, mxk.pointResult().y };
+        offsetsTurning[i] = i % 2 == 0 ? -7.5 : 7.5;
+        turningMxk.PointAtStation(stations[i], offsetsTurning[i], 90);
+        measuredTurning[i] = { turningMxk.pointResult().x, turningMxk.pointResult().y };
     }
+    // One round of InverseStation of the points made at stations[i] with offset[i] on the route of
+    // `m`: the rate, and how many were placed and came back at their own station and offset (1 mm).
+    struct InverseRound {
+        Rate rate;
+        std::size_t placed = 0;
+        std::size_t own = 0;
+    };
+    const auto inverseRound = [&](Mxk& m, const std::vector<std::pair<double, double>>& at,
+                                  const std::vector<double>& offset) {
+        m.PointAtStation(0, 0, 0);
+        InverseRound r;
+        r.rate = CallsPerSecond(points, [&](std::size_t i) {
+            m.InverseStation(at[i].first, at[i].second);
+            const qv::engine::InverseResult& result = m.inverseResult();
+            r.placed += result.placed;
+            r.own += result.placed && std::abs(qv::engine::NumericValue(result.station) - stations[i]) < 0.0015
+                && std::abs(qv::engine::NumericValue(result.offset) - offset[i]) < 0.0015;
+        });
+        return r;
+    };
 
     // The parts take turns, five rounds, and each keeps its best round: the machine is shared, and
     // a part should not be judged by a moment when others were busy.
-    Rate a, b, c, d;
-    std::size_t placed = 0;
+    Rate a, b, c;
+    InverseRound d, e;
     for (int round = 0; round < 5; ++round) {
         if (runs('a'))
             a = Best(a, CallsPerSecond(calls, [&](std::size_t i) { mxk.PointAtStation(stations[i], offsets[i], 90); }));
@@ -165,12 +221,12 @@ int main(int argc, char** argv)
         if (runs('c'))
             c = Best(c, CallsPerSecond(calls, [&](std::size_t i) { (void)mxk.ElevationAt(stations[i]); }));
         if (runs('d')) {
-            mxk.PointAtStation(0, 0, 0);
-            placed = 0;
-            d = Best(d, CallsPerSecond(points, [&](std::size_t i) {
-                             mxk.InverseStation(measured[i].first, measured[i].second);
-                             placed += mxk.inverseResult().placed;
-                         }));
+            const InverseRound r = inverseRound(mxk, measured, offsets);
+            d = { Best(d.rate, r.rate), r.placed, r.own };
+        }
+        if (runs('e')) {
+            const InverseRound r = inverseRound(turningMxk, measuredTurning, offsetsTurning);
+            e = { Best(e.rate, r.rate), r.placed, r.own };
         }
     }
 
@@ -182,8 +238,10 @@ int main(int argc, char** argv)
     std::printf("    ratio (a)/(b) of the time per call: %.2f (wall clock), %.2f (CPU time)\n", b.wall / a.wall,
                 b.cpu / a.cpu);
     std::printf("(c) ElevationAt             %10.0f/s  %10.0f/s\n", c.wall, c.cpu);
-    std::printf("(d) InverseStation          %10.0f/s  %10.0f/s  points (%zu of %zu placed)\n", d.wall, d.cpu,
-                placed, points);
+    std::printf("(d) InverseStation          %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
+                d.rate.wall, d.rate.cpu, d.placed, points, d.own);
+    std::printf("(e) InverseStation, 132°    %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
+                e.rate.wall, e.rate.cpu, e.placed, points, e.own);
 
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

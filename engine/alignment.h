@@ -24,6 +24,10 @@ struct ElementRecord {
     bool operator==(const ElementRecord&) const = default;
 };
 
+/// The element that computes a station in a gap of the table: all seven fields 0, a straight from
+/// the origin heading north.
+inline constexpr ElementRecord kGapElement {};
+
 /// The numbers `ElementPoint` computes, before any text is made of them.
 struct ElementGeometry {
     double centreX = 0;    ///< point on the centre line (m)

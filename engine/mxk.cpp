@@ -1,6 +1,9 @@
 #include "engine/mxk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/breaks.h"
 #include "engine/cross_section.h"
@@ -19,10 +22,10 @@ constexpr double kInverseCheckTolerance = 0.01;
 // needs about ln(10 km / 0.1 mm) / −ln(1 − r/R) passes for a point at distance r from the centre of
 // a curve of radius R; this many are only needed within R/5000 of that centre, far off the route.
 constexpr long kInverseMaxPasses = 100000;
-
-// A station in a gap of the element table is computed on an all-zero element: a straight from the
-// origin heading north.
-constexpr ElementRecord kGapElement {};
+// A foot whose offset exceeds the distance to the nearest centre-line sample by more than this (m)
+// is not the nearest foot. The margin covers the check's 1 cm in X and in Y and the four-decimal
+// centre points of the walk.
+constexpr double kNearestFootMargin = 0.02;
 
 std::string Round(double v, int places, MessageSink& messages) { return RoundText(v, places, messages).value_or(""); }
 
@@ -156,18 +159,14 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
     return std::string(kEdgeElevationPrefix) + Round(r.edge3, 4, m_messages);
 }
 
-void Mxk::InverseStation(double x, double y)
+Mxk::InverseWalk Mxk::WalkToFoot(std::span<const ElementRecord> elements, double x, double y, double start)
 {
     // The passes publish nothing that outlasts the call but the last pass's bearing, so each pass
     // computes only the numbers the walk uses: the centre point as its four-decimal texts read back,
-    // and the tangent azimuth as its 15-digit text reads back. The element table is read once for
-    // the whole walk.
-    const std::span<const ElementRecord> elements = m_tables.Elements();
+    // and the tangent azimuth as its 15-digit text reads back.
     const double skewRad = DmsToRadians(kSquareSkew);
-    double s = m_alignmentRange.first;
-    double across = 0;
-    double centreX = 0;
-    double centreY = 0;
+    InverseWalk walk { start, start };
+    double& s = walk.station;
     // Brent's cycle detection: the walk's only state is s, so a station met again means the walk
     // would repeat forever without settling.
     double lapStart = s;
@@ -181,22 +180,22 @@ void Mxk::InverseStation(double x, double y)
             const ElementRecord* element = FindElement(elements, s);
             const ElementRecord& e = element != nullptr ? *element : kGapElement;
             const ElementGeometry g = ComputeElementPoint(s, 0, skewRad, e, DmsToRadians(e.startAzimuth));
-            centreX = RoundHalfEven(g.x, 4);
-            centreY = RoundHalfEven(g.y, 4);
+            walk.centreX = RoundHalfEven(g.x, 4);
+            walk.centreY = RoundHalfEven(g.y, 4);
             tangent = AzimuthRadians(g.degrees);
         } else {
             PointAtStation(s, 0, kSquareSkew);
-            centreX = NumericValue(m_pointText.x);
-            centreY = NumericValue(m_pointText.y);
+            walk.centreX = NumericValue(m_pointText.x);
+            walk.centreY = NumericValue(m_pointText.y);
             tangent = m_pointResult.azimuthRad;
         }
-        const double dx = x - centreX;
-        const double dy = y - centreY;
+        const double dx = x - walk.centreX;
+        const double dy = y - walk.centreY;
         const double distance = std::sqrt(dx * dx + dy * dy);
         const double bearing = AzimuthOfDifference(dx, dy);
         const double t = NumericValue(GeneralNumberText(tangent));
         const double along = distance * std::cos(bearing - t);
-        across = distance * std::sin(bearing - t);
+        walk.across = distance * std::sin(bearing - t);
         s += along;
         if (s < m_alignmentRange.first) {
             s = m_alignmentRange.first;
@@ -214,16 +213,56 @@ void Mxk::InverseStation(double x, double y)
             lapLength = 0;
         }
     }
-    DistanceAzimuth(centreX, centreY, x, y);
+    return walk;
+}
 
-    PointAtStation(s, across, kSquareSkew);
+bool Mxk::ComputeBack(const InverseWalk& walk, double x, double y)
+{
+    DistanceAzimuth(walk.centreX, walk.centreY, x, y);
+    PointAtStation(walk.station, walk.across, kSquareSkew);
     // The point computed back must be the measured one: X and Y compared with their signs, so that
     // routes in negative coordinates are placed as well.
-    const bool placed = m_alignmentStatus == 0
-        && std::abs(x - NumericValue(m_pointText.x)) < kInverseCheckTolerance
+    return m_alignmentStatus == 0 && std::abs(x - NumericValue(m_pointText.x)) < kInverseCheckTolerance
         && std::abs(y - NumericValue(m_pointText.y)) < kInverseCheckTolerance;
+}
+
+const CentreLineSamples& Mxk::SamplesOf(std::span<const ElementRecord> elements)
+{
+    if (!std::ranges::equal(elements, m_sampledElements)) {
+        m_sampledElements.assign(elements.begin(), elements.end());
+        m_samples = CentreLineSamples(elements);
+    }
+    return m_samples;
+}
+
+void Mxk::InverseStation(double x, double y)
+{
+    // A copy: the passes outside the range read the table again, which may replace the records.
+    const std::vector<ElementRecord> elements = ElementTable();
+    const InverseWalk walk = WalkToFoot(elements, x, y, m_alignmentRange.first);
+    bool placed = ComputeBack(walk, x, y);
+    InverseWalk chosen = walk;
+
+    // The walk settles on the first foot of a perpendicular that it meets. On a route that turns
+    // back that can be a far one, which the check above accepts all the same. A centre-line sample
+    // nearer to the point than the walk's offset (less a margin for the four-decimal centre points
+    // and the 1 cm check) proves the foot is not the nearest; so does a point left unplaced. The
+    // walk then starts again from the nearest sample, and its result counts when it is placed and
+    // nearer. Every point whose first walk found the nearest foot keeps that walk's result.
+    const double limit = placed ? std::abs(walk.across) - kNearestFootMargin : std::numeric_limits<double>::infinity();
+    const std::optional<CentreLineSamples::Nearest> nearest = SamplesOf(elements).NearestWithin(x, y, limit);
+    if (nearest && nearest->station != walk.start) {
+        const InverseWalk again = WalkToFoot(elements, x, y, nearest->station);
+        if (ComputeBack(again, x, y) && (!placed || std::abs(again.across) < std::abs(walk.across))) {
+            chosen = again;
+            placed = true;
+        } else {
+            ComputeBack(walk, x, y);
+        }
+    }
     if (placed)
-        m_inverseResult = { Round(s, 3, m_messages), Round(across, 3, m_messages), ElevationAt(s), true };
+        m_inverseResult = { Round(chosen.station, 3, m_messages), Round(chosen.across, 3, m_messages),
+                            ElevationAt(chosen.station), true };
     else
         m_inverseResult = InverseResult {};
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/alignment.h"
+#include "engine/centre_line_samples.h"
 #include "engine/message_sink.h"
 #include "engine/parameter_tables.h"
 #include "engine/profile.h"
@@ -148,7 +149,13 @@ public:
     /// from the first station of `alignmentRange()` until a step is at most 0.1 mm or an end is
     /// reached (a walk that returns to a station it has met, or runs 100,000 passes, stops there).
     /// The point is placed when the point computed back lies within 1 cm of it in X and in Y.
-    /// Fills `inverseResult()`; overwrites the point records and `bearingResult()`.
+    /// On a route that turns back the walk may settle on a far foot of a perpendicular through the
+    /// point. When the point lies nearer than that foot's offset (by more than 2 cm) to a sample of
+    /// the centre line (taken every 2 m, once per element table), or when it was not placed, the
+    /// walk runs again from the nearest sample's station, and that result counts when it is placed
+    /// and nearer. A first walk that found the nearest foot gives the result alone.
+    /// Fills `inverseResult()`; overwrites the point records and `bearingResult()` (those of the
+    /// walk whose result counts, or of the first walk when neither is placed).
     void InverseStation(double x, double y);
 
     /// The continuous station of the label `station`, by the first break of 断链参数.txt whose
@@ -176,7 +183,19 @@ public:
     const SectionResult& sectionResult() const { return m_sectionResult; }
 
 private:
-    void FillPoint(double station, double offset, double skew, const ElementRecord& element);
+    // Where one inverse walk ended: its station, its last pass's offset and centre point.
+    struct InverseWalk {
+        double start = 0;
+        double station = 0;
+        double across = 0;
+        double centreX = 0;
+        double centreY = 0;
+    };
+    InverseWalk WalkToFoot(std::span<const ElementRecord> elements, double x, double y, double start);
+    // The bearing of the walk's last pass and the point of its station and offset; whether that
+    // point lies within 1 cm of (x, y) in X and Y.
+    bool ComputeBack(const InverseWalk& walk, double x, double y);
+    const CentreLineSamples& SamplesOf(std::span<const ElementRecord> elements);
 
     MessageSink& m_messages;
     ParameterTables m_tables;
@@ -193,6 +212,10 @@ private:
     BearingResult m_bearingResult;
     InverseResult m_inverseResult;
     SectionResult m_sectionResult;
+
+    // The centre-line samples of the element table they were taken of.
+    std::vector<ElementRecord> m_sampledElements;
+    CentreLineSamples m_samples;
 };
 
 } // namespace qv::engine

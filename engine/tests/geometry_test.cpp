@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "engine/alignment.h"
 #include "engine/breaks.h"
+#include "engine/centre_line_samples.h"
 #include "engine/cross_section.h"
 #include "engine/profile.h"
 
@@ -260,6 +262,56 @@ TEST(Breaks, ForwardJumpStepBackAndWindow)
         const std::span<const BreakRecord> b = c.breaks ? std::span<const BreakRecord>(*c.breaks) : std::span<const BreakRecord>();
         EXPECT_DOUBLE_EQ(ContinuousStation(b, c.station, c.w0, c.w1, c.leadingZero), c.expected) << c.name;
     }
+}
+
+} // namespace
+} // namespace qv::engine
+
+namespace qv::engine {
+namespace {
+
+ElementGeometry CentreAt(std::span<const ElementRecord> elements, double station)
+{
+    const ElementRecord* e = FindElement(elements, station);
+    const ElementRecord& element = e != nullptr ? *e : kGapElement;
+    return ComputeElementPoint(station, 0, 0, element, DmsToRadians(element.startAzimuth));
+}
+
+TEST(CentreLineSamples, LieOnTheCentreLineAtMostTwoMetresApartAndTheNearestIsFound)
+{
+    // A straight, a long spiral into an arc, the arc, a spiral out, a gap (computed on the all-zero
+    // element) and a last straight; not joined, as a table may be.
+    const ElementRecord elements[] = {
+        { 0, 150.5, 5000, 3000, 30, 0, 0 },           { 150.5, 900, 5100, 3050, 31, 0, -300 },
+        { 900, 1000, 5300, 3300, 120, -300, -300 },   { 1000, 1120, 5250, 3400, 100, -300, 800 },
+        { 1200, 1300, 5000, 3500, 200, 0, 0 },
+    };
+    const CentreLineSamples samples(elements);
+    ASSERT_GT(samples.Count(), 650u);
+    double worst = 0;
+    for (double station = 0; station <= 1300; station += 0.7) {
+        const ElementGeometry p = CentreAt(elements, station);
+        // A point of the centre line lies within half the spacing of a sample …
+        const auto near = samples.NearestWithin(p.centreX, p.centreY, kCentreLineSampleSpacing / 2 + 1e-6);
+        ASSERT_TRUE(near.has_value()) << station;
+        // … which lies on the centre line at its own station (at a joint that does not join: on
+        // either side of it).
+        double error = std::numeric_limits<double>::infinity();
+        for (double side : { -1e-9, 0.0, 1e-9 }) {
+            const ElementGeometry q = CentreAt(elements, near->station + side);
+            error = std::min(error, std::abs(std::hypot(q.centreX - p.centreX, q.centreY - p.centreY) - near->distance));
+        }
+        worst = std::max(worst, error);
+    }
+    EXPECT_LT(worst, 1e-6);
+
+    // Off the line, and with a limit: the nearest sample or none.
+    const auto far = samples.NearestWithin(5100, 3000, std::numeric_limits<double>::infinity());
+    ASSERT_TRUE(far.has_value());
+    const auto limited = samples.NearestWithin(5100, 3000, far->distance);
+    EXPECT_FALSE(limited.has_value()); // only samples closer than the limit count
+    EXPECT_EQ(samples.NearestWithin(5100, 3000, far->distance + 1e-9)->station, far->station);
+    EXPECT_FALSE(CentreLineSamples(std::span<const ElementRecord>()).NearestWithin(0, 0, 1e9).has_value());
 }
 
 } // namespace

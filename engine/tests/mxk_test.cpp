@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -326,30 +327,40 @@ TEST_F(MxkTest, InverseExampleAndEdges)
     }
 }
 
-// A route of a straight, a spiral, an arc and a spiral, written as the editor would, wherever it lies.
-std::vector<std::string> CurvedRoute(double x0, double y0)
+// One element of a joined route: its length and its start and end radius.
+struct Piece {
+    double length;
+    double startRadius;
+    double endRadius;
+};
+
+// Element lines as the editor writes them, each element starting where the previous one ends.
+std::vector<std::string> JoinedRoute(double x0, double y0, const char* startAzimuth, std::span<const Piece> pieces)
 {
     NullMessageSink sink;
     Mxk m(sink);
     std::vector<std::string> lines;
     double x = x0, y = y0, station = 0;
-    std::string azimuth = "215.3";
-    const double lengths[] = { 200, 120, 300, 120 };
-    const double starts[] = { 0, 0, -400, -400 };
-    const double ends[] = { 0, -400, -400, 0 };
-    for (int i = 0; i < 4; ++i) {
-        const std::string line = GeneralNumberText(station) + "," + GeneralNumberText(station + lengths[i]) + ","
-            + GeneralNumberText(x) + "," + GeneralNumberText(y) + "," + azimuth + "," + GeneralNumberText(starts[i])
-            + "," + GeneralNumberText(ends[i]);
-        lines.push_back(line);
-        m.ElementPoint(station + lengths[i], 0, 90, station, station + lengths[i], x, y, NumericValue(azimuth),
-                       starts[i], ends[i]);
+    std::string azimuth = startAzimuth;
+    for (const Piece& p : pieces) {
+        const double end = station + p.length;
+        lines.push_back(GeneralNumberText(station) + "," + GeneralNumberText(end) + "," + GeneralNumberText(x) + ","
+                        + GeneralNumberText(y) + "," + azimuth + "," + GeneralNumberText(p.startRadius) + ","
+                        + GeneralNumberText(p.endRadius));
+        m.ElementPoint(end, 0, 90, station, end, x, y, NumericValue(azimuth), p.startRadius, p.endRadius);
         x = m.centrePoint().x;
         y = m.centrePoint().y;
         azimuth = GeneralNumberText(m.pointResult().azimuthDms);
-        station += lengths[i];
+        station = end;
     }
     return lines;
+}
+
+// A route of a straight, a spiral, an arc and a spiral, wherever it lies.
+std::vector<std::string> CurvedRoute(double x0, double y0)
+{
+    const Piece pieces[] = { { 200, 0, 0 }, { 120, 0, -400 }, { 300, -400, -400 }, { 120, -400, 0 } };
+    return JoinedRoute(x0, y0, "215.3", pieces);
 }
 
 TEST_F(MxkTest, InverseFindsPointsOfCurvedRoutesInEveryQuadrant)
@@ -381,6 +392,62 @@ TEST_F(MxkTest, InverseFindsPointsOfCurvedRoutesInEveryQuadrant)
     }
 }
 
+// Where InverseStation puts the point at `station` and `offset` of the project's route: "" when it
+// comes back at its own station and offset within 1 mm (and the rounding of the three-decimal
+// texts), else what it gave.
+std::string InverseMiss(Mxk& mxk, double station, double offset)
+{
+    mxk.PointAtStation(station, offset, 90);
+    const double x = mxk.pointResult().x;
+    const double y = mxk.pointResult().y;
+    mxk.PointAtStation(0, 0, 0);
+    mxk.InverseStation(x, y);
+    const InverseResult& r = mxk.inverseResult();
+    if (r.placed && std::abs(NumericValue(r.station) - station) < 0.0015
+        && std::abs(NumericValue(r.offset) - offset) < 0.0015)
+        return "";
+    return "station " + GeneralNumberText(station) + " offset " + GeneralNumberText(offset) + " came back as "
+        + (r.placed ? r.station + " / " + r.offset : std::string("not placed"));
+}
+
+TEST_F(MxkTest, InverseFindsTheNearestFootOnARouteThatTurnsBack)
+{
+    // 10 km: a straight, a spiral, an arc and a spiral turning 132 degrees left in all, a straight.
+    const Piece pieces[] = { { 1500, 0, 0 },         { 250, 0, -1000 }, { 2053.9, -1000, -1000 },
+                             { 250, -1000, 0 },      { 5946.1, 0, 0 } };
+    project.Write(kElements, JoinedRoute(3456789.123, 456789.456, "37.2512", pieces));
+    int misses = 0;
+    std::string first;
+    for (double station = 0; station <= 10000; station += 10) {
+        for (double offset : { -7.5, 7.5 }) {
+            const std::string miss = InverseMiss(mxk, station, offset);
+            if (!miss.empty() && misses++ == 0)
+                first = miss;
+        }
+    }
+    EXPECT_EQ(misses, 0) << "first: " << first;
+}
+
+TEST_F(MxkTest, InverseInsideATightCurve)
+{
+    // A hairpin: 100 m straight, an arc of radius 40 m turning 215 degrees left, 100 m straight.
+    const Piece pieces[] = { { 100, 0, 0 }, { 150, -40, -40 }, { 100, 0, 0 } };
+    project.Write(kElements, JoinedRoute(1000, 2000, "10", pieces));
+    struct Case {
+        double station;
+        double offset;
+    };
+    const Case cases[] = {
+        { 175, -30 }, // 10 m from the arc's centre
+        { 130, -32 }, // 8 m from it
+        { 240, -25 }, // near the arc's end, inside
+        { 300, 7.5 }, // the straight after the arc, beside the one before it
+        { 60, -7.5 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InverseMiss(mxk, c.station, c.offset), "");
+}
+
 // The inverse walk exactly as its steps read, through the public operations only.
 struct LiteralWalk {
     std::string station;
@@ -388,6 +455,7 @@ struct LiteralWalk {
     PointResult point;
     BearingResult bearing;
     bool settled = false; ///< the walk ended by a short step or at an end, not by the pass limit
+    bool placed = false; ///< the point computed back lies within 1 cm of the measured one
 };
 
 LiteralWalk WalkLiterally(Mxk& m, double x, double y)
@@ -410,7 +478,9 @@ LiteralWalk WalkLiterally(Mxk& m, double x, double y)
     }
     const BearingResult bearing = m.bearingResult();
     m.PointAtStation(s, across, 90);
-    return { *RoundText(s, 3, sink), *RoundText(across, 3, sink), m.pointResult(), bearing, settled };
+    const bool placed = m.alignmentStatus() == 0 && std::abs(x - NumericValue(m.pointText().x)) < 0.01
+        && std::abs(y - NumericValue(m.pointText().y)) < 0.01;
+    return { *RoundText(s, 3, sink), *RoundText(across, 3, sink), m.pointResult(), bearing, settled, placed };
 }
 
 TEST_F(MxkTest, InverseWalkFollowsItsStepsExactly)
@@ -419,6 +489,7 @@ TEST_F(MxkTest, InverseWalkFollowsItsStepsExactly)
     Mxk literal(messages);
     literal.SetParameterFolder(project.path());
     int settled = 0;
+    int mended = 0;
     for (double station = -20; station <= 780; station += 13.7) {
         for (double offset : { -250.0, -35.5, -0.004, 0.0, 7.25, 60.0, 390.0 }) {
             mxk.PointAtStation(std::clamp(station, 0.0, 740.0), offset, 90);
@@ -432,12 +503,28 @@ TEST_F(MxkTest, InverseWalkFollowsItsStepsExactly)
             // Walks that never settle (here: cycling points far outside the arc) may end otherwise.
             if (!expected.settled)
                 continue;
+            // Points made beside the route are found at their own station by the walk from the start,
+            // or else (when it settles on a far foot or on none) by the walk from the nearest sample.
+            const bool beside = 0 <= station && station <= 740;
+            const bool ownFoot = expected.placed && std::abs(NumericValue(expected.station) - station) <= 0.001
+                && std::abs(NumericValue(expected.offset) - offset) <= 0.001;
+            if (beside && !ownFoot) {
+                ++mended;
+                // Nearly as far outside the arc as its radius, the walk ends in a cycle between two
+                // stations a few millimetres apart.
+                const double tolerance = offset > 300 ? 0.005 : 0.001;
+                EXPECT_TRUE(mxk.inverseResult().placed) << where;
+                EXPECT_NEAR(NumericValue(mxk.inverseResult().station), station, tolerance) << where;
+                EXPECT_NEAR(NumericValue(mxk.inverseResult().offset), offset, tolerance) << where;
+                continue;
+            }
             ++settled;
             EXPECT_EQ(mxk.pointResult().x, expected.point.x) << where;
             EXPECT_EQ(mxk.pointResult().y, expected.point.y) << where;
             EXPECT_EQ(mxk.pointResult().azimuthText, expected.point.azimuthText) << where;
             EXPECT_EQ(mxk.bearingResult().distance, expected.bearing.distance) << where;
             EXPECT_EQ(mxk.bearingResult().azimuthText, expected.bearing.azimuthText) << where;
+            EXPECT_EQ(mxk.inverseResult().placed, expected.placed) << where;
             if (mxk.inverseResult().placed) {
                 EXPECT_EQ(mxk.inverseResult().station, expected.station) << where;
                 EXPECT_EQ(mxk.inverseResult().offset, expected.offset) << where;
@@ -445,6 +532,7 @@ TEST_F(MxkTest, InverseWalkFollowsItsStepsExactly)
         }
     }
     EXPECT_GT(settled, 300);
+    EXPECT_GT(mended, 10);
 }
 
 TEST_F(MxkTest, InverseWithoutElementsIsNotPlaced)
