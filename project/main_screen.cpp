@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -382,6 +383,7 @@ void MainScreen::chooseProject(int index)
     }
     refreshRanges();
     m_context.services.messages.Info(QStringLiteral("【") + name + QStringLiteral("】项目打开成功！"), kNoticeTitle);
+    renewProjectScreens();
 }
 
 void MainScreen::createProject()
@@ -412,6 +414,7 @@ void MainScreen::createProject()
     m_context.workspace.SetCurrentProject(name);
     reloadProjects();
     m_projects->setEditText(name);
+    renewProjectScreens();
 }
 
 void MainScreen::deleteProject()
@@ -427,6 +430,24 @@ void MainScreen::deleteProject()
     // The ranges of a project that is gone would mislead.
     m_alignmentRange->clear();
     m_profileRange->clear();
+    renewProjectScreens();
+}
+
+void MainScreen::renewProjectScreens()
+{
+    // A screen of the route shows the project it was opened for and writes into the current one:
+    // after a change of project it starts again for the new one, or leaves when there is none.
+    const bool haveProject = !m_context.workspace.CurrentProject().isEmpty();
+    QSet<QString> done;
+    for (const Opener& opener : m_openers) {
+        if (!opener.needsProject || done.contains(opener.screen))
+            continue;
+        done.insert(opener.screen);
+        if (haveProject)
+            m_screens.Renew(opener.screen);
+        else
+            m_screens.Dismiss(opener.screen);
+    }
 }
 
 void MainScreen::prefixChanged(const QString& text)

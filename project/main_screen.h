@@ -77,6 +77,7 @@ private:
     void deleteProject();
     void prefixChanged(const QString& text);
     void refreshRanges();
+    void renewProjectScreens();
     void openProjectFolder(const QString& folder);
     void tick();
     bool needProject();

@@ -61,4 +61,26 @@ void ScreenHost::CloseAll()
     }
 }
 
+void ScreenHost::Renew(const QString& name)
+{
+    const auto found = m_screens.find(name);
+    if (found == m_screens.end() || BatchProgress::AnyRunning())
+        return;
+    Entry& entry = found->second;
+    if (!entry.widget || entry.widget->isHidden())
+        return;
+    const QRect geometry = entry.widget->geometry();
+    entry.widget->hide();
+    entry.widget->deleteLater();
+    entry.widget = nullptr;
+    if (QWidget* screen = Open(name))
+        screen->setGeometry(geometry);
+}
+
+void ScreenHost::Dismiss(const QString& name)
+{
+    if (QWidget* screen = Existing(name))
+        screen->hide();
+}
+
 } // namespace qv::ui

@@ -35,6 +35,13 @@ public:
     QWidget* Existing(const QString& name) const;
     /// Closes every screen (each may still refuse in its close handler).
     void CloseAll();
+    /// Makes the screen `name`, if it is on view, afresh in the same place, so its opening steps run
+    /// again (for a project chosen meanwhile). A closed screen is left, as it is made afresh on its
+    /// next opening anyway. Nothing happens while a batch runs: its handler may still be using it.
+    void Renew(const QString& name);
+    /// Takes the screen `name` off view without asking (no close handler runs); it is made afresh
+    /// on its next opening.
+    void Dismiss(const QString& name);
 
 private:
     struct Entry {

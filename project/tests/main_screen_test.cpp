@@ -349,6 +349,41 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     EXPECT_EQ(fakes.launcher.calls[1].target, root.Path() + "/P/参数文件");
 }
 
+TEST_F(MainScreenTest, ScreensOfTheRouteStartAgainForANewProjectAndLeaveWithTheLast)
+{
+    testsupport::MakeProject(root.Path(), "A");
+    testsupport::MakeProject(root.Path(), "B");
+    Start();
+    int made = 0;
+    screen->registerScreen("三维", [&] {
+        ++made;
+        return new QWidget;
+    });
+    int tools = 0;
+    screen->registerScreen("正反", [&] {
+        ++tools;
+        return new QWidget;
+    });
+    Choose("A");
+    Find<QPushButton>("三维计算")->click();
+    Find<QPushButton>("坐标正反1")->click();
+    QWidget* first = screen->screens().Existing("三维");
+    first->setGeometry(120, 80, 400, 300);
+
+    Choose("B"); // the open screen is made again where it was, for B
+    EXPECT_EQ(made, 2);
+    QWidget* second = screen->screens().Existing("三维");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->geometry(), QRect(120, 80, 400, 300));
+    EXPECT_EQ(tools, 1); // a tool does not depend on the project
+
+    Find<QPushButton>("删除项目")->click(); // OK to the question; no project left: the screen goes
+    EXPECT_FALSE(screen->screens().Existing("三维")->isVisible());
+    EXPECT_TRUE(screen->screens().Existing("正反")->isVisible());
+}
+
 TEST_F(MainScreenTest, ClosingAsksAndNoKeepsTheWindow)
 {
     Start();
