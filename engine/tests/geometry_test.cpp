@@ -264,12 +264,6 @@ TEST(Breaks, ForwardJumpStepBackAndWindow)
     }
 }
 
-} // namespace
-} // namespace qv::engine
-
-namespace qv::engine {
-namespace {
-
 ElementGeometry CentreAt(std::span<const ElementRecord> elements, double station)
 {
     const ElementRecord* e = FindElement(elements, station);

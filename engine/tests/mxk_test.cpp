@@ -446,6 +446,17 @@ TEST_F(MxkTest, InverseInsideATightCurve)
     };
     for (const Case& c : cases)
         EXPECT_EQ(InverseMiss(mxk, c.station, c.offset), "");
+
+    // The arc's centre is as near to every point of the arc: placed on it, 40 m to the left.
+    mxk.PointAtStation(175, -40, 90);
+    const double x = mxk.pointResult().x;
+    const double y = mxk.pointResult().y;
+    mxk.PointAtStation(0, 0, 0);
+    mxk.InverseStation(x, y);
+    EXPECT_TRUE(mxk.inverseResult().placed);
+    EXPECT_EQ(mxk.inverseResult().offset, "-40.000");
+    EXPECT_GE(NumericValue(mxk.inverseResult().station), 100);
+    EXPECT_LE(NumericValue(mxk.inverseResult().station), 250);
 }
 
 // The inverse walk exactly as its steps read, through the public operations only.
