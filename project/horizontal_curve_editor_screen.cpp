@@ -26,13 +26,13 @@ const QString kFileName = QStringLiteral("平曲线参数.txt");
 const QString kHint = QStringLiteral("提示");
 const QString kErrorTitle = QStringLiteral("错误提示");
 
-struct BoxSpec {
+struct BoxLayout {
     const char* name;
     const char* caption;
     const char* tip;
 };
 
-const BoxSpec kBoxSpecs[kElementBoxCount] = {
+const BoxLayout kBoxLayouts[kElementBoxCount] = {
     {"KK1", "起点桩号：", nullptr},
     {"KK2", "终点桩号：", nullptr},
     {"XXX", "起点坐标X", nullptr},
@@ -53,12 +53,12 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     auto* boxes = new QGroupBox(QStringLiteral("线元要素"));
     auto* grid = new QGridLayout(boxes);
     for (std::size_t i = 0; i < kElementBoxCount; ++i) {
-        const auto& spec = kBoxSpecs[i];
-        auto* label = new QLabel(QString::fromUtf8(spec.caption));
-        m_boxes[i] = NamedNumberBox(QString::fromUtf8(spec.name), ui::NumberBox::Sign::Signed);
-        if (spec.tip) {
-            m_boxes[i]->setToolTip(QString::fromUtf8(spec.tip));
-            label->setToolTip(QString::fromUtf8(spec.tip));
+        const BoxLayout& box = kBoxLayouts[i];
+        auto* label = new QLabel(QString::fromUtf8(box.caption));
+        m_boxes[i] = NamedNumberBox(QString::fromUtf8(box.name), ui::NumberBox::Sign::Signed);
+        if (box.tip) {
+            m_boxes[i]->setToolTip(QString::fromUtf8(box.tip));
+            label->setToolTip(QString::fromUtf8(box.tip));
         }
         label->setBuddy(m_boxes[i]);
         grid->addWidget(label, static_cast<int>(i), 0);
