@@ -57,7 +57,7 @@ Document& CadApplication::ReopenDocument(const std::filesystem::path& path)
 void CadApplication::CloseActiveDocument()
 {
     if (!m_document)
-        throw CadError("no drawing is open");
+        throw CadError("没有打开的图形");
     m_log->Add("Close", m_document->Path().string());
     SetActive(nullptr);
 }

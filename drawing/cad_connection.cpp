@@ -118,7 +118,7 @@ Document& CadConnection::ActiveDocument()
 {
     std::shared_ptr<Document> document = m_document.lock();
     if (!document)
-        throw CadError("no drawing is open in the CAD application");
+        throw CadError("绘图程序中没有打开的图形");
     // The application keeps the document alive while it is open.
     return *document;
 }
@@ -128,7 +128,7 @@ Block& CadConnection::ModelSpace() { return ActiveDocument().ModelSpace(); }
 void CadConnection::ReopenDrawing(const std::filesystem::path& path)
 {
     if (!m_application)
-        throw CadError("not connected to the CAD application");
+        throw CadError("未连接绘图程序");
     m_application->ReopenDocument(path);
     m_document = m_application->ActiveDocumentShared();
 }

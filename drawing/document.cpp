@@ -42,13 +42,13 @@ void RequireFinite(std::initializer_list<double> values)
 {
     for (double v : values)
         if (!std::isfinite(v))
-            throw CadError("a coordinate or size is not a finite number");
+            throw CadError("坐标或尺寸不是有效数值");
 }
 
 double Positive(double value, const char* what)
 {
     if (!(value > 0))
-        throw CadError(std::string(what) + " must be positive");
+        throw CadError(std::string(what) + "必须大于零");
     return value;
 }
 
@@ -102,21 +102,21 @@ Entity& Block::AddLine(const Vertex& s, const Vertex& e)
 Entity& Block::AddCircle(const Vertex& c, double radius)
 {
     RequireFinite({ c.x, c.y, c.z, radius });
-    Positive(radius, "circle radius");
+    Positive(radius, "圆的半径");
     return Append(Circle { c, radius }, "AddCircle", {}, { c.x, c.y, c.z, radius });
 }
 
 Entity& Block::AddArc(const Vertex& c, double radius, double startAngle, double endAngle)
 {
     RequireFinite({ c.x, c.y, c.z, radius, startAngle, endAngle });
-    Positive(radius, "arc radius");
+    Positive(radius, "圆弧半径");
     return Append(Arc { c, radius, startAngle, endAngle }, "AddArc", {}, { c.x, c.y, c.z, radius, startAngle, endAngle });
 }
 
 Entity& Block::AddLightWeightPolyline(const std::vector<double>& coordinates)
 {
     if (coordinates.size() % 2 != 0 || coordinates.size() < 4)
-        throw CadError("a polyline needs an even number of at least 4 coordinates");
+        throw CadError("多段线需要偶数个且至少4个坐标");
     for (double v : coordinates)
         RequireFinite({ v });
     Polyline polyline;
@@ -128,7 +128,7 @@ Entity& Block::AddLightWeightPolyline(const std::vector<double>& coordinates)
 Entity& Block::AddText(std::string_view text, const Vertex& p, double height)
 {
     RequireFinite({ p.x, p.y, p.z, height });
-    Positive(height, "text height");
+    Positive(height, "文字高度");
     Text shape;
     shape.text = std::string(text);
     shape.position = p;
@@ -143,7 +143,7 @@ Entity& Block::InsertBlock(
 {
     RequireFinite({ p.x, p.y, p.z, scaleX, scaleY, scaleZ, rotation });
     if (!m_document.FindBlock(name))
-        throw CadError("no block named " + std::string(name));
+        throw CadError("图形中没有名为“" + std::string(name) + "”的图块");
     BlockReference shape { std::string(name), p, scaleX, scaleY, scaleZ, rotation };
     return Append(std::move(shape), "InsertBlock", std::string(name), { p.x, p.y, p.z, scaleX, scaleY, scaleZ, rotation });
 }
@@ -361,7 +361,7 @@ Block& Document::AddBlock(const Vertex& origin, std::string_view name)
     if (Block* existing = FindBlock(name))
         return *existing;
     if (name.empty() || name == kModelSpaceName)
-        throw CadError("invalid block name");
+        throw CadError("图块名称无效");
     return *m_blocks.emplace_back(std::make_unique<Block>(*this, std::string(name), origin, NewHandle()));
 }
 
@@ -385,13 +385,13 @@ Block& Document::BlockOf(const Entity& entity)
     for (auto& block : m_blocks)
         if (block->GetHandle() == entity.owner)
             return *block;
-    throw CadError("the object does not belong to this drawing");
+    throw CadError("该对象不属于此图形");
 }
 
 void Document::SetColor(Entity& entity, int color)
 {
     if (color < 0 || color > kColorByLayer)
-        throw CadError("colour index out of range");
+        throw CadError("颜色号超出范围");
     Record("Color", {}, { double(color) }, entity.handle);
     entity.color = color;
 }
@@ -405,7 +405,7 @@ void Document::SetRotation(Entity& entity, double rotation)
     else if (BlockReference* reference = entity.As<BlockReference>())
         reference->rotation = rotation;
     else
-        throw CadError("the object has no rotation");
+        throw CadError("该对象没有旋转角");
 }
 
 void Document::SetAlignment(Entity& entity, TextAlignment alignment)
@@ -413,7 +413,7 @@ void Document::SetAlignment(Entity& entity, TextAlignment alignment)
     Record("Alignment", {}, { double(static_cast<int>(alignment)) }, entity.handle);
     Text* text = entity.As<Text>();
     if (!text)
-        throw CadError("the object has no alignment");
+        throw CadError("该对象没有对齐方式");
     if (text->alignment == TextAlignment::Left)
         text->alignmentPoint = text->position;
     text->alignment = alignment;
@@ -466,7 +466,7 @@ void Document::Move(Entity& entity, const Vertex& from, const Vertex& to)
 Entity& Document::Offset(const Entity& entity, double distance)
 {
     if (distance == 0 || !std::isfinite(distance))
-        throw CadError("offset distance must not be zero");
+        throw CadError("偏移距离不能为零");
     Entity copy = entity;
     copy.handle = 0;
     if (Line* line = copy.As<Line>()) {
@@ -474,7 +474,7 @@ Entity& Document::Offset(const Entity& entity, double distance)
         const double dy = line->end.y - line->start.y;
         const double length = std::hypot(dx, dy);
         if (!(length > 0))
-            throw CadError("cannot offset a line of zero length");
+            throw CadError("长度为零的直线无法偏移");
         // Unit normal pointing to larger coordinates: +x, or +y for a horizontal line.
         double nx = -dy / length;
         double ny = dx / length;
@@ -487,11 +487,11 @@ Entity& Document::Offset(const Entity& entity, double distance)
         line->end.x += distance * nx;
         line->end.y += distance * ny;
     } else if (Arc* arc = copy.As<Arc>()) {
-        arc->radius = Positive(arc->radius + distance, "offset arc radius");
+        arc->radius = Positive(arc->radius + distance, "偏移后的圆弧半径");
     } else if (Circle* circle = copy.As<Circle>()) {
-        circle->radius = Positive(circle->radius + distance, "offset circle radius");
+        circle->radius = Positive(circle->radius + distance, "偏移后的圆半径");
     } else {
-        throw CadError("only lines, arcs and circles can be offset");
+        throw CadError("只有直线、圆弧和圆可以偏移");
     }
     Entity& added = BlockOf(entity).AddEntity(std::move(copy));
     Record("Offset", {}, { distance }, entity.handle);
@@ -504,7 +504,7 @@ void Document::AppendOuterLoop(Entity& hatch, const std::vector<const Entity*>& 
 {
     Hatch* shape = hatch.As<Hatch>();
     if (!shape)
-        throw CadError("the object is not a hatch");
+        throw CadError("该对象不是填充");
     HatchLoop loop;
     std::vector<double> handles;
     for (const Entity* object : objects) {
@@ -518,11 +518,11 @@ void Document::AppendOuterLoop(Entity& hatch, const std::vector<const Entity*>& 
             loop.edges.push_back(
                 HatchArcEdge { { circle->centre.x, circle->centre.y }, circle->radius, 0, 2 * M_PI, true });
         } else {
-            throw CadError("a hatch loop is made of lines, arcs and circles");
+            throw CadError("填充边界只能由直线、圆弧和圆组成");
         }
     }
     if (loop.edges.empty())
-        throw CadError("a hatch loop needs at least one object");
+        throw CadError("填充边界至少需要一个对象");
     Record("AppendOuterLoop", {}, std::move(handles), hatch.handle);
     shape->loops.push_back(std::move(loop));
 }
@@ -531,7 +531,7 @@ void Document::Evaluate(Entity& hatch)
 {
     Hatch* shape = hatch.As<Hatch>();
     if (!shape)
-        throw CadError("the object is not a hatch");
+        throw CadError("该对象不是填充");
     Record("Evaluate", {}, {}, hatch.handle);
     shape->evaluated = true;
 }

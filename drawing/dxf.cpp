@@ -742,14 +742,14 @@ void WriteDxfFile(const Document& document, const std::filesystem::path& path)
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out)
-            throw CadError("cannot write " + temporary.string());
+            throw CadError("无法写入文件 " + temporary.string());
         out.write(content.data(), std::streamsize(content.size()));
         out.flush();
         if (!out) {
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            throw CadError("cannot write " + temporary.string());
+            throw CadError("无法写入文件 " + temporary.string());
         }
     }
     std::error_code ec;
@@ -757,7 +757,7 @@ void WriteDxfFile(const Document& document, const std::filesystem::path& path)
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        throw CadError("cannot save " + path.string() + ": " + ec.message());
+        throw CadError("无法保存文件 " + path.string() + "（错误代码 " + std::to_string(ec.value()) + "）");
     }
 }
 
@@ -1150,13 +1150,13 @@ std::unique_ptr<Document> ReadDxfFile(const std::filesystem::path& path, std::sh
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw CadError("cannot open " + path.string());
+        throw CadError("无法打开文件 " + path.string());
     std::ostringstream buffer;
     buffer << file.rdbuf();
     const std::string content = buffer.str();
     const RawScan scan = ScanRaw(content);
     if (!scan.complete)
-        throw CadError("not a complete DXF file: " + path.string());
+        throw CadError("不是完整的图形文件 " + path.string());
 
     // Reading records nothing: the calls that built the file were made before it was saved.
     auto document = std::make_unique<Document>();
@@ -1164,7 +1164,7 @@ std::unique_ptr<Document> ReadDxfFile(const std::filesystem::path& path, std::sh
     std::istringstream stream(content);
     DL_Dxf dxf;
     if (!dxf.in(stream, &reader))
-        throw CadError("cannot read " + path.string());
+        throw CadError("无法读取文件 " + path.string());
     reader.Finish();
     document->SetPath(path);
     document->SetLog(log ? std::move(log) : std::make_shared<CallLog>());

@@ -4,7 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 
@@ -444,6 +448,72 @@ TEST_F(CadConnectionTest, ApplicationCallsReachTheWindow)
     ASSERT_EQ(zoom.size(), 1u);
     EXPECT_EQ(zoom[0].values, (std::vector<double> { 1, 2, 0, 30 }));
     EXPECT_EQ(Count("Update"), 1);
+}
+
+std::ptrdiff_t Letters(const std::string& text)
+{
+    return std::count_if(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+// Users read these texts after "平面图绘制中断：" and the like: apart from a file path they are Chinese.
+TEST_F(CadConnectionTest, ErrorTextsAreChineseApartFromPaths)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("error-texts-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "blocked.dxf" / "inside");
+    {
+        std::ofstream(folder / "cut.dxf") << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n";
+    }
+    Entity& arc = cad.DrawArcXY(0, 0, 100, 0.1, 0.2);
+    Entity& point = cad.DrawPoint({});
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        { "", [&] { cad.DrawArcXY(0, 0, 0, 0.5, 1.0); } },
+        { "", [&] { cad.DrawCircleXY(0, 0, -1); } },
+        { "", [&] { cad.DrawText("K0", 0, 0, 0, 0); } },
+        { "", [&] { cad.DrawPointXY(std::nan(""), 0); } },
+        { "", [&] { Doc().ModelSpace().AddLightWeightPolyline({ 0, 0, 1 }); } },
+        { "", [&] { cad.PlaceBlock(0, 0, 0, "公里标"); } },
+        { "", [&] { Doc().Offset(arc, -100); } },
+        { "", [&] { Doc().Offset(arc, 0); } },
+        { "", [&] { Doc().Offset(point, 1); } },
+        { "", [&] { Doc().SetColor(arc, 999); } },
+        { (folder / "missing.dxf").string(), [&] { cad.ReopenDrawing(folder / "missing.dxf"); } },
+        { (folder / "cut.dxf").string(), [&] { cad.ReopenDrawing(folder / "cut.dxf"); } },
+        { (folder / "blocked.dxf").string(), [&] { cad.SaveAs(folder / "blocked.dxf"); } },
+        { (folder / "none" / "x.dxf").string(), [&] { cad.SaveAs(folder / "none" / "x.dxf"); } },
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        try {
+            cases[i].second();
+            ADD_FAILURE() << "no error";
+        } catch (const CadError& error) {
+            std::string text = error.what();
+            if (!cases[i].first.empty()) {
+                const std::size_t at = text.find(cases[i].first);
+                ASSERT_NE(at, std::string::npos) << text;
+                text.erase(at, cases[i].first.size());
+                if (text.compare(at, 7, ".saving") == 0) // the file written before it replaces the old one
+                    text.erase(at, 7);
+            }
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(Letters(text), 0)
+                << error.what();
+        }
+    }
+    CadConnection unconnected(messages, [] { return nullptr; });
+    for (const auto& call : std::vector<std::function<void()>> { [&] { unconnected.ActiveDocument(); },
+             [&] { unconnected.ReopenDrawing(folder / "cut.dxf"); } }) {
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const CadError& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(Letters(text), 0)
+                << text;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CadConnectionTest, ReopenReplacesTheDocument)
