@@ -39,6 +39,9 @@ public:
     /// takes its active document. On failure shows the error message and marks the connection failed.
     void ConnectCad();
     bool Failed() const { return m_failed; }
+    /// True while a screen draws into, or re-opens, the active drawing (it holds a `CadBusyMark`).
+    /// Drawing progress lets the windows handle clicks, so the other screens check this before they start.
+    bool Busy() const { return m_busyMarks > 0; }
 
     CadApplication* Application() { return m_application.get(); }
     /// The document taken at the last connection or re-open; throws CadError when there is none
@@ -95,6 +98,20 @@ private:
     std::shared_ptr<CadApplication> m_application;
     std::weak_ptr<Document> m_document;
     bool m_failed = false;
+    int m_busyMarks = 0;
+    friend class CadBusyMark;
+};
+
+/// Marks the connection busy for as long as it lives.
+class CadBusyMark {
+public:
+    explicit CadBusyMark(CadConnection& cad) : m_cad(cad) { ++m_cad.m_busyMarks; }
+    ~CadBusyMark() { --m_cad.m_busyMarks; }
+    CadBusyMark(const CadBusyMark&) = delete;
+    CadBusyMark& operator=(const CadBusyMark&) = delete;
+
+private:
+    CadConnection& m_cad;
 };
 
 } // namespace qv::drawing

@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "project/app_context.h"
 #include "project/screen_widgets.h"
+#include "route/drawing_busy.h"
 #include "route/plot_points.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
@@ -237,8 +238,9 @@ void InverseScreen::RunBatchInverse()
 
 void InverseScreen::PlotPointsIntoPlan()
 {
-    if (!m_context.cad)
+    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
         return;
+    const drawing::CadBusyMark drawing(*m_context.cad);
     const project::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock);
     PlotPointsProgress report;

@@ -2,6 +2,7 @@
 
 #include "engine/text.h"
 #include "project/screen_widgets.h"
+#include "route/drawing_busy.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 #include "ui/number_box.h"
@@ -151,8 +152,9 @@ PlanDrawingOptions PlanDrawingScreen::options() const
 
 void PlanDrawingScreen::drawPlan()
 {
-    if (!m_context.cad)
+    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
         return;
+    const drawing::CadBusyMark drawing(*m_context.cad);
     // The progress lets the window handle events: no second run and no re-open meanwhile.
     const project::DisabledWhileBusy busy(m_busyControls);
     ui::ServiceMessageSink messages(m_context.services.messages);
@@ -193,8 +195,9 @@ void PlanDrawingScreen::savePlan()
 
 void PlanDrawingScreen::viewPlan()
 {
-    if (!m_context.cad)
+    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
         return;
+    const drawing::CadBusyMark drawing(*m_context.cad);
     drawing::CadConnection& cad = *m_context.cad;
     cad.ConnectCad();
     if (cad.Failed())

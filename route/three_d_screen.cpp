@@ -4,6 +4,7 @@
 #include "project/app_context.h"
 #include "project/screen_widgets.h"
 #include "route/batch_drawing_3d.h"
+#include "route/drawing_busy.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 
@@ -270,8 +271,9 @@ void ThreeDScreen::ShowRunEnd(ui::BatchProgress& progress, double first, double 
 
 void ThreeDScreen::DrawBatch()
 {
-    if (!m_context.cad)
+    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
         return;
+    const drawing::CadBusyMark drawing(*m_context.cad);
     auto& services = m_context.services;
     BatchDrawingRequest request;
     request.first = m_first->value();
