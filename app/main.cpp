@@ -90,6 +90,7 @@ int main(int argc, char** argv)
     qv::drawing::ViewerWindow cadWindow(*cadApplication, engineMessages);
     cadApplication->SetWindow(&cadWindow);
     qv::drawing::CadConnection cad(engineMessages, cadApplication);
+    cadWindow.SetBusyCheck([&cad] { return cad.Busy(); });
     qv::project::AppContext context { workspace, mxk, services };
     context.cad = &cad;
 

@@ -1,5 +1,6 @@
 #include "drawing/viewer_window.h"
 
+#include "drawing/cad_connection.h"
 #include "drawing/viewer_builder.h"
 
 #include <QAction>
@@ -173,6 +174,10 @@ void ViewerWindow::refreshScene()
 
 bool ViewerWindow::openDrawing(const QString& path)
 {
+    if (m_busy && m_busy()) {
+        m_messages.Show("提示", kDrawingBusyText);
+        return false;
+    }
     try {
         m_application.OpenDocument(ToPath(path));
         return true;

@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QLabel;
 
 namespace qv::drawing {
@@ -37,7 +39,11 @@ public:
     /// Milliseconds the last full rebuild of the scene took.
     double lastBuildMs() const { return m_lastBuildMs; }
 
-    /// Opens a drawing file as the active document; false (after a message) when it cannot be read.
+    /// `busy` tells whether a screen is drawing into the active document; opening a file, which
+    /// would replace that document, waits until it is done.
+    void SetBusyCheck(std::function<bool()> busy) { m_busy = std::move(busy); }
+    /// Opens a drawing file as the active document; false (after a message) when it cannot be read
+    /// or a drawing runs.
     bool openDrawing(const QString& path);
     /// Saves the active document to `path`; false (after a message) when it cannot be written.
     bool saveDrawing(const QString& path);
@@ -64,6 +70,7 @@ private:
 
     CadApplication& m_application;
     engine::MessageSink& m_messages;
+    std::function<bool()> m_busy;
     Document* m_document = nullptr;
     ViewerScene m_scene;
     ViewerCanvas* m_canvas = nullptr;

@@ -6,7 +6,7 @@ bool RefuseWhileDrawing(const drawing::CadConnection& cad, ui::MessageService& m
 {
     if (!cad.Busy())
         return false;
-    messages.Info(QString::fromUtf8(kDrawingBusyText), QStringLiteral("提示"));
+    messages.Info(QString::fromUtf8(drawing::kDrawingBusyText), QStringLiteral("提示"));
     return true;
 }
 

@@ -8,9 +8,7 @@
 
 namespace qv::route {
 
-inline constexpr char kDrawingBusyText[] = "正在绘图，请等当前绘图完成后再试！";
-
-/// When another run holds the connection, tells the user so and returns true: the caller then
+/// When another run holds the connection, tells the user so (`drawing::kDrawingBusyText`) and returns true: the caller then
 /// does nothing.
 bool RefuseWhileDrawing(const drawing::CadConnection& cad, ui::MessageService& messages);
 

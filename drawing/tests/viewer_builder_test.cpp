@@ -1,5 +1,6 @@
 // A drawing document shown by the viewer: layer colours, by-block colours, block references with
 // their insertion point and rotation, texts and the document's point display, checked at pixels.
+#include "drawing/cad_connection.h"
 #include "drawing/viewer_builder.h"
 #include "drawing/viewer_window.h"
 
@@ -160,6 +161,17 @@ TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
     EXPECT_FALSE(window.openDrawing(broken.fileName()));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, "错误提示");
+
+    // While a screen draws into the active document, no file replaces it.
+    bool drawing = true;
+    window.SetBusyCheck([&] { return drawing; });
+    Document* active = application.ActiveDocument();
+    EXPECT_FALSE(window.openDrawing(path));
+    EXPECT_EQ(application.ActiveDocument(), active);
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1], std::make_pair(std::string("提示"), std::string(kDrawingBusyText)));
+    drawing = false;
+    EXPECT_TRUE(window.openDrawing(path));
 }
 
 void Mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button)

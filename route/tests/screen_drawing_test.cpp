@@ -76,7 +76,7 @@ TEST(ScreenDrawing, ARunningDrawingRefusesTheOtherScreensDrawingButtons)
     Find<QLineEdit>(threeD, "Text2")->setText("25");
     InverseScreen inverse(f.context);
     PlanDrawingScreen plan(f.context);
-    const QString busy = QString::fromUtf8(kDrawingBusyText);
+    const QString busy = QString::fromUtf8(drawing::kDrawingBusyText);
 
     window.buttons = { inverse.PlotPointsButton(), Find<QPushButton>(plan, "平面图绘制"), Find<QPushButton>(plan, "查看平面图") };
     f.services.messages.Clear();
