@@ -146,14 +146,6 @@ std::string Number17(double v)
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-std::string JoinFields(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "," : "") + fields[i];
-    return line;
-}
-
 bool ReadNumberArg(const std::vector<std::string>& args, std::size_t i, double& value, CommandResult& result)
 {
     const std::optional<double> number = ParseNumber(args[i]);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/message_sink.h"
+#include "files/records.h"
 
 namespace qv::app {
 
@@ -84,7 +85,7 @@ std::optional<int> ParseInteger(std::string_view text);
 /// A number as a record holds it: 17 significant digits, like printf %.17g, locale-free.
 std::string Number17(double v);
 /// Fields joined by ",".
-std::string JoinFields(const std::vector<std::string>& fields);
+using files::JoinFields;
 
 /// Reads args[i] as a number into `value`; false (and `result` set to the usage error) when not.
 bool ReadNumberArg(const std::vector<std::string>& args, std::size_t i, double& value, CommandResult& result);

@@ -1,5 +1,7 @@
 #include "drawing/cad_connection.h"
 
+#include "engine/text.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -8,11 +10,10 @@ namespace qv::drawing {
 
 namespace {
 
-// The angle constants of the drawing operations, as these decimals.
-constexpr double kPi = 3.14159265358979;
-constexpr double kHalfPi = 1.570796326794895;
-constexpr double kThreeHalfPi = 4.712388980384685;
-constexpr double kTwoPi = 6.28318530717958;
+using engine::kHalfPi;
+using engine::kPi;
+using engine::kThreeHalfPi;
+using engine::kTwoPi;
 
 constexpr std::string_view kTitleError = "错误提示";
 constexpr std::string_view kTitleHint = "提示";

@@ -87,4 +87,12 @@ RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPer
     return ParseRecords(raw.bytes, fieldsPerRecord);
 }
 
+std::string JoinFields(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "," : "") + fields[i];
+    return line;
+}
+
 } // namespace qv::files

@@ -11,6 +11,10 @@
 
 namespace qv::files {
 
+/// The fields joined by "," with no trailing comma: how a parameter file stores a record (an empty
+/// text gives an empty field).
+std::string JoinFields(const std::vector<std::string>& fields);
+
 /// The records of a parameter file, kept flat: record r, field f is values[r * fieldsPerRecord + f].
 struct RecordTable {
     FileStatus status = FileStatus::Ok; ///< Ok (also for a file just created empty), CannotOpen, TooLarge

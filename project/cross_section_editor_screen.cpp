@@ -1,5 +1,6 @@
 #include "project/cross_section_editor_screen.h"
 
+#include "files/records.h"
 #include "files/result_table.h"
 #include "files/text_file.h"
 #include "project/app_context.h"
@@ -102,7 +103,7 @@ void CrossSectionEditorScreen::Append(const Table& table)
     }
     const QString file = m_context.workspace.ParameterFile(table.left->isChecked() ? table.leftFile : table.rightFile);
     const auto path = ui::ToFsPath(file);
-    const auto written = files::AppendLine(path, JoinFields(texts));
+    const auto written = files::AppendLine(path, files::JoinFields(texts));
     if (!written.ok()) {
         messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
         return;

@@ -17,15 +17,4 @@ std::vector<std::string> SplitListLine(std::string_view line, std::size_t count)
     return fields;
 }
 
-std::string JoinFields(const std::vector<std::string>& texts)
-{
-    std::string line;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0)
-            line += ',';
-        line += texts[i];
-    }
-    return line;
-}
-
 } // namespace qv::project

@@ -1,6 +1,6 @@
 #pragma once
-// What the parameter editors share: splitting a stored line into its box texts and joining box
-// texts into a line exactly as typed.
+// What the parameter editors share: splitting a stored line into its box texts (joining them back
+// is files::JoinFields).
 
 #include <string>
 #include <string_view>
@@ -12,8 +12,5 @@ namespace qv::project {
 /// with fewer fields (a hand-edited file) gives empty texts for the fields it lacks; further
 /// fields are ignored.
 std::vector<std::string> SplitListLine(std::string_view line, std::size_t count);
-
-/// The texts joined with "," (an empty text gives an empty field).
-std::string JoinFields(const std::vector<std::string>& texts);
 
 } // namespace qv::project

@@ -1,5 +1,6 @@
 #include "project/horizontal_curve_editor_screen.h"
 
+#include "files/records.h"
 #include "files/result_table.h"
 #include "files/text_file.h"
 #include "project/app_context.h"
@@ -156,7 +157,7 @@ void HorizontalCurveEditorScreen::AddElement()
         return;
     }
     const auto path = ui::ToFsPath(File());
-    const auto written = files::AppendLine(path, JoinFields({texts.begin(), texts.end()}));
+    const auto written = files::AppendLine(path, files::JoinFields({texts.begin(), texts.end()}));
     if (!written.ok()) {
         messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), kErrorTitle);
         return;

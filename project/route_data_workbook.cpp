@@ -28,14 +28,6 @@ std::vector<std::array<double, N>> ReadTable(const fs::path& file)
     return records;
 }
 
-std::string Join(const std::vector<std::string>& fields)
-{
-    std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line += (i ? "," : "") + fields[i];
-    return line;
-}
-
 void Headers(Worksheet& sheet, int row, int firstColumn, const std::vector<const char*>& texts)
 {
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -191,7 +183,7 @@ private:
     fs::path File(const char* name) const { return m_place.parameterFolder / name; }
     bool Append(const char* file, const std::vector<std::string>& fields)
     {
-        return AppendParameterLine(File(file), Join(fields), m_user, outcome);
+        return AppendParameterLine(File(file), files::JoinFields(fields), m_user, outcome);
     }
     bool Stop(const std::string& text)
     {

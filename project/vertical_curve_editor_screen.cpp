@@ -1,5 +1,6 @@
 #include "project/vertical_curve_editor_screen.h"
 
+#include "files/records.h"
 #include "files/result_table.h"
 #include "files/text_file.h"
 #include "project/app_context.h"
@@ -96,7 +97,7 @@ void VerticalCurveEditorScreen::AddPoint()
         messages.Info(QString::fromUtf8(kProfileMissingText), QStringLiteral("错误提示"));
     } else {
         const auto path = ui::ToFsPath(File());
-        const auto written = files::AppendLine(path, JoinFields(texts));
+        const auto written = files::AppendLine(path, files::JoinFields(texts));
         if (!written.ok()) {
             // Nothing was stored: the typed point stays in the boxes for another try.
             messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
