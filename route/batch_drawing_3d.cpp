@@ -42,8 +42,11 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
     outcome.lastStation = stations.At(stations.count - 1);
 
     // Pass 1: every point first, so that a station outside the alignment draws nothing at all.
+    // The label pass draws from the same points and azimuths.
     std::vector<double> coordinates;
+    std::vector<double> azimuths;
     coordinates.reserve(static_cast<std::size_t>(2 * stations.count));
+    azimuths.reserve(static_cast<std::size_t>(stations.count));
     if (observer.started)
         observer.started(1, stations.count);
     for (std::int64_t i = 0; i < stations.count; ++i) {
@@ -55,6 +58,7 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
         }
         coordinates.push_back(engine::NumericValue(mxk.pointText().y));
         coordinates.push_back(engine::NumericValue(mxk.pointText().x));
+        azimuths.push_back(mxk.pointResult().azimuthRad);
         if (observer.step)
             observer.step(1, i + 1, stations.count, s);
     }
@@ -76,14 +80,10 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
         observer.started(2, stations.count);
     for (std::int64_t i = 0; i < stations.count; ++i) {
         const double s = stations.At(i);
-        mxk.PointAtStation(s, request.offset, 90);
-        if (mxk.alignmentStatus() == engine::kAlignmentOutOfRange) {
-            outcome.end = BatchDrawingOutcome::End::OutOfRange;
-            return outcome;
-        }
-        const double x = engine::NumericValue(mxk.pointText().x);
-        const double y = engine::NumericValue(mxk.pointText().y);
-        const double azimuth = mxk.pointResult().azimuthRad;
+        const auto k = static_cast<std::size_t>(i);
+        const double y = coordinates[2 * k];
+        const double x = coordinates[2 * k + 1];
+        const double azimuth = azimuths[k];
         Skippable([&] { cad.DrawLinePolar(x, y, azimuth + engine::kHalfPi, kTickLength); });
         Skippable([&] { cad.DrawTextMiddleLeft(engine::StationText(s, request.prefix), x, y, azimuth, kLabelHeight); });
         if (observer.step)
