@@ -52,6 +52,15 @@ double Positive(double value, const char* what)
     return value;
 }
 
+/// The named table entry (layer, text style, dimension style) of `name`, or null.
+template <class T> T* FindNamed(const std::vector<std::unique_ptr<T>>& entries, std::string_view name)
+{
+    for (const auto& entry : entries)
+        if (entry->name == name)
+            return entry.get();
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<CadCall> CallLog::Named(std::string_view name) const
@@ -222,9 +231,8 @@ void Document::SetLineWeightDisplay(bool on)
 Layer& Document::AddLayer(std::string_view name)
 {
     Record("Layers.Add", std::string(name));
-    for (auto& layer : m_layers)
-        if (layer->name == name)
-            return *layer;
+    if (Layer* existing = FindNamed(m_layers, name))
+        return *existing;
     auto layer = std::make_unique<Layer>();
     layer->name = std::string(name);
     layer->handle = NewHandle();
@@ -233,10 +241,7 @@ Layer& Document::AddLayer(std::string_view name)
 
 const Layer* Document::FindLayer(std::string_view name) const
 {
-    for (const auto& layer : m_layers)
-        if (layer->name == name)
-            return layer.get();
-    return nullptr;
+    return FindNamed(m_layers, name);
 }
 
 void Document::SetLayerColor(Layer& layer, int color)
@@ -260,9 +265,8 @@ void Document::SetActiveLayer(const Layer& layer)
 TextStyle& Document::AddTextStyle(std::string_view name)
 {
     Record("TextStyles.Add", std::string(name));
-    for (auto& style : m_textStyles)
-        if (style->name == name)
-            return *style;
+    if (TextStyle* existing = FindNamed(m_textStyles, name))
+        return *existing;
     auto style = std::make_unique<TextStyle>();
     style->name = std::string(name);
     style->typeface = "txt";
@@ -272,10 +276,7 @@ TextStyle& Document::AddTextStyle(std::string_view name)
 
 const TextStyle* Document::FindTextStyle(std::string_view name) const
 {
-    for (const auto& style : m_textStyles)
-        if (style->name == name)
-            return style.get();
-    return nullptr;
+    return FindNamed(m_textStyles, name);
 }
 
 void Document::SetFont(
@@ -299,9 +300,8 @@ void Document::SetActiveTextStyle(const TextStyle& style)
 DimStyle& Document::AddDimStyle(std::string_view name)
 {
     Record("DimStyles.Add", std::string(name));
-    for (auto& style : m_dimStyles)
-        if (style->name == name)
-            return *style;
+    if (DimStyle* existing = FindNamed(m_dimStyles, name))
+        return *existing;
     auto style = std::make_unique<DimStyle>();
     style->name = std::string(name);
     style->handle = NewHandle();
@@ -310,10 +310,7 @@ DimStyle& Document::AddDimStyle(std::string_view name)
 
 const DimStyle* Document::FindDimStyle(std::string_view name) const
 {
-    for (const auto& style : m_dimStyles)
-        if (style->name == name)
-            return style.get();
-    return nullptr;
+    return FindNamed(m_dimStyles, name);
 }
 
 void Document::CopyFrom(DimStyle& style)
