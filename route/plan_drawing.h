@@ -15,7 +15,8 @@ namespace qv::route {
 
 /// Names of the two blocks the plan drawing defines.
 inline constexpr std::string_view kKilometreBlockName = "公里标";
-inline constexpr std::string_view kElementTableBlockName = "线元要素表";
+/// The element table is the block `CadConnection::AddTableText` fills.
+inline constexpr std::string_view kElementTableBlockName = drawing::kTableBlockName;
 
 /// What to draw, as the screen's boxes hold it.
 struct PlanDrawingOptions {
