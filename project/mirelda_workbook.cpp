@@ -175,10 +175,7 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【线元法参数】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = sheet.Value(4, 6).IsEmpty();
-        const bool azimuthAsNumber = NumberOf(sheet.Value(3, 8)).has_value();
-        double x = ReducedValue(sheet.Value(3, 6));
-        double y = ReducedValue(sheet.Value(3, 7));
-        double azimuth = AzimuthValue(sheet.Value(3, 8));
+        ElementChain chain(m_mxk, sheet, 3, 6, 9);
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
             const double start = ReducedValue(sheet.Value(r, 2));
             const double end = ReducedValue(sheet.Value(r, 3));
@@ -194,18 +191,7 @@ private:
             if (!computeChain)
                 continue;
             // An element holding a chainage break is integrated over its true length.
-            m_mxk.ElementPoint(trueEnd, 0, 90, start, trueEnd, x, y, azimuth, ReducedValue(sheet.Value(r, 4)),
-                ReducedValue(sheet.Value(r, 5)));
-            const engine::PointResult& point = m_mxk.pointResult();
-            x = point.x;
-            y = point.y;
-            azimuth = point.azimuthDms;
-            engine::NullMessageSink sink;
-            const std::string rounded = engine::RoundText(azimuth, 6, sink).value_or("");
-            sheet.SetText(r + 1, 6, engine::RoundText(x, 4, sink).value_or(""));
-            sheet.SetText(r + 1, 7, engine::RoundText(y, 4, sink).value_or(""));
-            sheet.SetText(r + 1, 8, azimuthAsNumber ? rounded : point.azimuthText);
-            sheet.SetText(r + 1, 9, azimuthAsNumber ? point.azimuthText : rounded);
+            chain.Walk(r, start, trueEnd, ReducedValue(sheet.Value(r, 4)), ReducedValue(sheet.Value(r, 5)));
         }
         return true;
     }

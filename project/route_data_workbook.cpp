@@ -196,10 +196,7 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = ReducedValue(sheet.Value(1, 10)) == 1;
-        const bool azimuthAsNumber = NumberOf(sheet.Value(3, 6)).has_value();
-        double x = ReducedValue(sheet.Value(3, 4));
-        double y = ReducedValue(sheet.Value(3, 5));
-        double azimuth = AzimuthValue(sheet.Value(3, 6));
+        ElementChain chain(m_mxk, sheet, 3, 4);
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
             // Equal stations make an element without length, whatever their texts look like.
             const double start = ReducedValue(sheet.Value(r, 2));
@@ -216,16 +213,7 @@ private:
             if (!computeChain)
                 continue;
             // The element's end is the next element's start.
-            m_mxk.ElementPoint(end, 0, 90, start, end, x, y, azimuth, ReducedValue(sheet.Value(r, 7)),
-                ReducedValue(sheet.Value(r, 8)));
-            const engine::PointResult& point = m_mxk.pointResult();
-            x = point.x;
-            y = point.y;
-            azimuth = point.azimuthDms;
-            engine::NullMessageSink sink;
-            sheet.SetText(r + 1, 4, engine::RoundText(x, 4, sink).value_or(""));
-            sheet.SetText(r + 1, 5, engine::RoundText(y, 4, sink).value_or(""));
-            sheet.SetText(r + 1, 6, azimuthAsNumber ? engine::RoundText(azimuth, 6, sink).value_or("") : point.azimuthText);
+            chain.Walk(r, start, end, ReducedValue(sheet.Value(r, 7)), ReducedValue(sheet.Value(r, 8)));
         }
         return true;
     }

@@ -1,5 +1,7 @@
 #include "project/workbook_exchange.h"
 
+#include "engine/mxk.h"
+#include "engine/message_sink.h"
 #include "engine/text.h"
 #include "files/gbk.h"
 #include "files/text_file.h"
@@ -127,6 +129,34 @@ double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
     const std::string dms = AngleTextDms(cell.text());
     sheet.SetText(row, otherColumn, dms);
     return engine::NumericValue(dms);
+}
+
+ElementChain::ElementChain(engine::Mxk& mxk, Worksheet& sheet, int firstRow, int xColumn, int otherAzimuthColumn)
+    : m_mxk(mxk)
+    , m_sheet(sheet)
+    , m_xColumn(xColumn)
+    , m_otherAzimuthColumn(otherAzimuthColumn)
+    , m_azimuthAsNumber(NumberOf(sheet.Value(firstRow, xColumn + 2)).has_value())
+    , m_x(ReducedValue(sheet.Value(firstRow, xColumn)))
+    , m_y(ReducedValue(sheet.Value(firstRow, xColumn + 1)))
+    , m_azimuth(AzimuthValue(sheet.Value(firstRow, xColumn + 2)))
+{
+}
+
+void ElementChain::Walk(int row, double start, double end, double startRadius, double endRadius)
+{
+    m_mxk.ElementPoint(end, 0, 90, start, end, m_x, m_y, m_azimuth, startRadius, endRadius);
+    const engine::PointResult& point = m_mxk.pointResult();
+    m_x = point.x;
+    m_y = point.y;
+    m_azimuth = point.azimuthDms;
+    engine::NullMessageSink sink;
+    const std::string rounded = engine::RoundText(m_azimuth, 6, sink).value_or("");
+    m_sheet.SetText(row + 1, m_xColumn, engine::RoundText(m_x, 4, sink).value_or(""));
+    m_sheet.SetText(row + 1, m_xColumn + 1, engine::RoundText(m_y, 4, sink).value_or(""));
+    m_sheet.SetText(row + 1, m_xColumn + 2, m_azimuthAsNumber ? rounded : point.azimuthText);
+    if (m_otherAzimuthColumn != 0)
+        m_sheet.SetText(row + 1, m_otherAzimuthColumn, m_azimuthAsNumber ? point.azimuthText : rounded);
 }
 
 bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, ExchangeUser& user)

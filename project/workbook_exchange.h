@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace qv::engine {
+class Mxk;
+}
+
 namespace qv::ui {
 struct Services;
 }
@@ -77,6 +81,27 @@ bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColum
 /// The azimuth of cell (row, column) in D.MMSS (see `AzimuthValue`); writes it in the other
 /// notation into (row, otherColumn): the angle text for a number, the D.MMSS text for an angle text.
 double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn);
+
+/// The chain compute of an element sheet: each element starts where the one before it ends.
+/// Starts from the X, Y and azimuth of the first element row (columns `xColumn`, `xColumn` + 1,
+/// `xColumn` + 2) and writes each element's end point into the row below it, the azimuth in the
+/// notation of the first row's; with `otherAzimuthColumn`, also in the other notation there.
+class ElementChain {
+public:
+    ElementChain(engine::Mxk& mxk, Worksheet& sheet, int firstRow, int xColumn, int otherAzimuthColumn = 0);
+    /// Walks the element of `row` from `start` to `end` and writes its end point into `row` + 1.
+    void Walk(int row, double start, double end, double startRadius, double endRadius);
+
+private:
+    engine::Mxk& m_mxk;
+    Worksheet& m_sheet;
+    int m_xColumn;
+    int m_otherAzimuthColumn;
+    bool m_azimuthAsNumber;
+    double m_x;
+    double m_y;
+    double m_azimuth;
+};
 
 /// Whether the workbook has every sheet an exchange reads, and no formula there without its result
 /// (it would read as empty); otherwise says which (title "错误提示") and gives false.
