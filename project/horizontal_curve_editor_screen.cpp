@@ -9,8 +9,6 @@
 #include "project/parameter_list.h"
 #include "ui/fs_path.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,17 +69,10 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     aButton->setFixedWidth(36);
     grid->addWidget(aButton, kStartRadius, 2, 2, 1);
 
-    m_list = new QComboBox;
-    m_list->setObjectName(QStringLiteral("Combo1"));
-    m_list->setMinimumContentsLength(40);
-    m_position = new QLabel;
-    m_position->setObjectName(QStringLiteral("Label8"));
-    m_inputMode = new QCheckBox(QStringLiteral("输入"));
-    m_inputMode->setObjectName(QStringLiteral("Check1"));
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(m_list, 1);
-    listRow->addWidget(m_position);
-    listRow->addWidget(m_inputMode);
+    m_records = new ParameterList(kElementBoxCount, 40, QStringLiteral("Label8"), [this](const QStringList& fields) {
+        for (std::size_t i = 0; i < kElementBoxCount; ++i)
+            m_boxes[i]->setText(fields.value(static_cast<int>(i)));
+    }, this);
 
     auto* add = new QPushButton(QStringLiteral("添加计算(&A)"));
     add->setObjectName(QStringLiteral("添加计算"));
@@ -100,7 +91,7 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     note->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(listRow);
+    layout->addLayout(m_records->Row());
     layout->addWidget(boxes);
     layout->addLayout(buttons);
     layout->addWidget(note);
@@ -110,10 +101,6 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     connect(add, &QPushButton::clicked, this, &HorizontalCurveEditorScreen::AddElement);
     connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.EditTextFile(File()); });
 
-    m_records = new ParameterList(m_list, m_position, m_inputMode, kElementBoxCount, [this](const QStringList& fields) {
-        for (std::size_t i = 0; i < kElementBoxCount; ++i)
-            m_boxes[i]->setText(fields.value(static_cast<int>(i)));
-    }, this);
     m_records->Open(File());
 }
 

@@ -8,9 +8,6 @@
 
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace qv::project {
@@ -32,9 +29,6 @@ private:
 
     AppContext& m_context;
     std::array<QLineEdit*, kElementBoxCount> m_boxes{};
-    QComboBox* m_list = nullptr;
-    QLabel* m_position = nullptr;
-    QCheckBox* m_inputMode = nullptr;
     ParameterList* m_records = nullptr;
 };
 

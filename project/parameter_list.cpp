@@ -6,15 +6,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace qv::project {
 
-ParameterList::ParameterList(QComboBox* combo, QLabel* position, QCheckBox* inputMode, int fieldCount,
+ParameterList::ParameterList(int fieldCount, int minimumContents, const QString& positionName,
                              std::function<void(const QStringList&)> fill, QObject* parent)
-    : QObject(parent), m_combo(combo), m_position(position), m_inputMode(inputMode), m_fieldCount(fieldCount),
-      m_fill(std::move(fill))
+    : QObject(parent), m_combo(new QComboBox), m_position(new QLabel), m_inputMode(new QCheckBox(QStringLiteral("输入"))),
+      m_row(new QHBoxLayout), m_fieldCount(fieldCount), m_fill(std::move(fill))
 {
+    m_combo->setObjectName(QStringLiteral("Combo1"));
+    m_combo->setMinimumContentsLength(minimumContents);
+    m_position->setObjectName(positionName);
+    m_inputMode->setObjectName(QStringLiteral("Check1"));
+    m_row->addWidget(m_combo, 1);
+    m_row->addWidget(m_position);
+    m_row->addWidget(m_inputMode);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         if (!m_inputMode->isChecked())
             Select(index);

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 
 namespace qv::project {
@@ -18,9 +19,14 @@ namespace qv::project {
 class ParameterList : public QObject {
     Q_OBJECT
 public:
-    /// `fill` receives the chosen line split into `fieldCount` texts.
-    ParameterList(QComboBox* combo, QLabel* position, QCheckBox* inputMode, int fieldCount,
+    /// Makes the row of the drop-down "Combo1" (wide enough for `minimumContents` characters), the
+    /// position label `positionName` and the 输入 check box "Check1". `fill` receives the chosen line
+    /// split into `fieldCount` texts.
+    ParameterList(int fieldCount, int minimumContents, const QString& positionName,
                   std::function<void(const QStringList& fields)> fill, QObject* parent = nullptr);
+
+    /// The row, for the screen's layout to take.
+    QHBoxLayout* Row() const { return m_row; }
 
     /// Opening the screen: when the file exists, 输入 is cleared, every line is listed and entry 1 is
     /// chosen (filling the boxes); when it does not, 输入 is ticked and the list stays empty.
@@ -39,6 +45,7 @@ private:
     QComboBox* m_combo;
     QLabel* m_position;
     QCheckBox* m_inputMode;
+    QHBoxLayout* m_row;
     int m_fieldCount;
     std::function<void(const QStringList&)> m_fill;
 };

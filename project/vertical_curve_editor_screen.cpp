@@ -9,8 +9,6 @@
 #include "project/parameter_list.h"
 #include "ui/fs_path.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,17 +36,11 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     form->addRow(QStringLiteral("变坡点高程"), m_elevation);
     form->addRow(QStringLiteral("变坡点半径"), m_radius);
 
-    auto* list = new QComboBox;
-    list->setObjectName(QStringLiteral("Combo1"));
-    list->setMinimumContentsLength(24);
-    auto* position = new QLabel;
-    position->setObjectName(QStringLiteral("Label4"));
-    auto* inputMode = new QCheckBox(QStringLiteral("输入"));
-    inputMode->setObjectName(QStringLiteral("Check1"));
-    auto* listRow = new QHBoxLayout;
-    listRow->addWidget(list, 1);
-    listRow->addWidget(position);
-    listRow->addWidget(inputMode);
+    m_records = new ParameterList(3, 24, QStringLiteral("Label4"), [this](const QStringList& fields) {
+        m_station->setText(fields.value(0));
+        m_elevation->setText(fields.value(1));
+        m_radius->setText(fields.value(2));
+    }, this);
 
     auto* add = new QPushButton(QStringLiteral("添加数据(&A)"));
     add->setObjectName(QStringLiteral("添加数据"));
@@ -66,7 +58,7 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     note->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(listRow);
+    layout->addLayout(m_records->Row());
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(note);
@@ -75,11 +67,6 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     connect(add, &QPushButton::clicked, this, &VerticalCurveEditorScreen::AddPoint);
     connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.EditTextFile(File()); });
 
-    m_records = new ParameterList(list, position, inputMode, 3, [this](const QStringList& fields) {
-        m_station->setText(fields.value(0));
-        m_elevation->setText(fields.value(1));
-        m_radius->setText(fields.value(2));
-    }, this);
     m_records->Open(File());
 }
 

@@ -4,9 +4,6 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace qv::project {
