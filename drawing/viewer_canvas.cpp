@@ -39,6 +39,9 @@ void ViewerCanvas::setScene(const ViewerScene* scene)
 
 void ViewerCanvas::setOptions(const ViewerOptions& options)
 {
+    // The window sets the options before every paint: only a change asks for another one.
+    if (options == m_options)
+        return;
     m_options = options;
     update();
 }

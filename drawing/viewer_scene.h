@@ -56,6 +56,7 @@ struct ViewerOptions {
     bool showLineweights = false; ///< the document's lineweight display
     int pointMode = 0;            ///< PDMODE
     double pointSize = 0;         ///< PDSIZE: > 0 drawing units, 0 = 5 % of the view height, < 0 = percent of it
+    friend bool operator==(const ViewerOptions&, const ViewerOptions&) = default;
 };
 
 class ViewerScene {

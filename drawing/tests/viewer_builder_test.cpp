@@ -136,6 +136,23 @@ TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
     EXPECT_EQ(window.scene().itemCount(), 0u);
 }
 
+TEST(ViewerWindow, AnIdleWindowStopsPainting)
+{
+    engine::RecordingMessageSink messages;
+    CadApplication application;
+    ViewerWindow window(application, messages);
+    application.SetWindow(&window);
+    application.ActiveDocument()->ModelSpace().AddLine({ 0, 0, 0 }, { 100, 50, 0 });
+    int paints = 0;
+    QObject::connect(&window.canvas(), &ViewerCanvas::painted, [&](double) { ++paints; });
+    window.resize(400, 300);
+    window.show();
+    for (int round = 0; round < 50; ++round)
+        QApplication::processEvents();
+    EXPECT_GE(paints, 1);
+    EXPECT_LE(paints, 5); // a paint that asked for the next one would count every round
+}
+
 TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
 {
     engine::RecordingMessageSink messages;
