@@ -2,6 +2,7 @@
 
 #include "engine/mxk.h"
 #include "engine/text.h"
+#include "files/records.h"
 #include "project/workspace.h"
 
 #include <QString>
@@ -183,10 +184,7 @@ private:
             if (!RowComplete(sheet, r, 2, 8) || start == end || trueEnd == start)
                 return Stop("缺少数据，请检查线路参数【线元法参数】第" + std::to_string(r) + "行数据的完整性并且起终点桩号不能相同！");
             const double rowAzimuth = TakeAzimuth(sheet, r, 8, 9);
-            if (!Line(ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.000") + ","
-                    + ReducedPattern(sheet.Value(r, 6), "0.0000") + "," + ReducedPattern(sheet.Value(r, 7), "0.0000") + ","
-                    + engine::PatternText(rowAzimuth, "000.000000") + "," + ReducedText(sheet.Value(r, 4)) + ","
-                    + ReducedText(sheet.Value(r, 5))))
+            if (!Line(files::JoinFields(ElementFields(sheet, r, 6, rowAzimuth, 4))))
                 return false;
             if (!computeChain)
                 continue;

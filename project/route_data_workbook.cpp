@@ -204,11 +204,7 @@ private:
             if (!RowComplete(sheet, r, 2, 8) || start == end)
                 return Stop("缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
             const double rowAzimuth = TakeAzimuth(sheet, r, 6, 9);
-            if (!Append("平曲线参数.txt",
-                    {ReducedPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.000"),
-                        ReducedPattern(sheet.Value(r, 4), "0.0000"), ReducedPattern(sheet.Value(r, 5), "0.0000"),
-                        engine::PatternText(rowAzimuth, "000.000000"), ReducedText(sheet.Value(r, 7)),
-                        ReducedText(sheet.Value(r, 8))}))
+            if (!Append("平曲线参数.txt", ElementFields(sheet, r, 4, rowAzimuth, 7)))
                 return false;
             if (!computeChain)
                 continue;

@@ -131,6 +131,14 @@ double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
     return engine::NumericValue(dms);
 }
 
+std::vector<std::string> ElementFields(const Worksheet& sheet, int row, int xColumn, double azimuth, int radiusColumn)
+{
+    return {ReducedPattern(sheet.Value(row, 2), "0.000"), ReducedPattern(sheet.Value(row, 3), "0.000"),
+        ReducedPattern(sheet.Value(row, xColumn), "0.0000"), ReducedPattern(sheet.Value(row, xColumn + 1), "0.0000"),
+        engine::PatternText(azimuth, "000.000000"), ReducedText(sheet.Value(row, radiusColumn)),
+        ReducedText(sheet.Value(row, radiusColumn + 1))};
+}
+
 ElementChain::ElementChain(engine::Mxk& mxk, Worksheet& sheet, int firstRow, int xColumn, int otherAzimuthColumn)
     : m_mxk(mxk)
     , m_sheet(sheet)

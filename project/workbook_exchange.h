@@ -82,6 +82,11 @@ bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColum
 /// notation into (row, otherColumn): the angle text for a number, the D.MMSS text for an angle text.
 double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn);
 
+/// The fields of the 平曲线参数 line of element row `row`: start and end stations (columns 2, 3),
+/// X and Y (`xColumn`, `xColumn` + 1), `azimuth` in D.MMSS, start and end radii (`radiusColumn`,
+/// `radiusColumn` + 1).
+std::vector<std::string> ElementFields(const Worksheet& sheet, int row, int xColumn, double azimuth, int radiusColumn);
+
 /// The chain compute of an element sheet: each element starts where the one before it ends.
 /// Starts from the X, Y and azimuth of the first element row (columns `xColumn`, `xColumn` + 1,
 /// `xColumn` + 2) and writes each element's end point into the row below it, the azimuth in the
