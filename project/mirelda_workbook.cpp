@@ -3,6 +3,7 @@
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/records.h"
+#include "project/number_text.h"
 #include "project/workspace.h"
 
 #include <QString>
@@ -71,8 +72,7 @@ std::string Plain(const CellValue& cell)
 
 std::string Rounded(const CellValue& cell, int places)
 {
-    engine::NullMessageSink sink;
-    return engine::RoundText(ReducedValue(cell), places, sink).value_or("");
+    return RoundTo(ReducedValue(cell), places);
 }
 
 std::string General(const CellValue& cell) { return engine::GeneralNumberText(ReducedValue(cell)); }
@@ -133,8 +133,7 @@ private:
                 return false;
             const double before = ReducedValue(sheet.Value(r, 2));
             const double shift = before - ReducedValue(sheet.Value(r, 3));
-            engine::NullMessageSink sink;
-            sheet.SetText(r, 4, engine::RoundText(shift, 3, sink).value_or(""));
+            sheet.SetText(r, 4, RoundTo(shift, 3));
             m_breaks.push_back({before, shift});
         }
         return true;

@@ -3,6 +3,7 @@
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/records.h"
+#include "project/number_text.h"
 
 #include <algorithm>
 
@@ -97,14 +98,13 @@ void LayOutProfile(Worksheet& sheet, const RouteTables& tables, std::string_view
 void WriteSectionTable(Worksheet& sheet, int first, const std::vector<std::array<double, 4>>& records,
     std::string_view prefix, bool slopes)
 {
-    engine::NullMessageSink sink;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const int row = static_cast<int>(k) + 4;
         sheet.SetNumber(row, first, static_cast<double>(k + 1));
         sheet.SetText(row, first + 1, ExportStationText(records[k][0], prefix));
         for (int i = 1; i <= 3; ++i) {
             if (slopes) // a percentage typed as text is stored as its number: -2.00% is -0.02
-                sheet.SetText(row, first + 1 + i, engine::RoundText(records[k][i], 2, sink).value_or("") + "%");
+                sheet.SetText(row, first + 1 + i, RoundTo(records[k][i], 2) + "%");
             else
                 sheet.SetNumber(row, first + 1 + i, records[k][i]);
         }
