@@ -1,13 +1,9 @@
 #include "project/cross_section_editor_screen.h"
 
-#include "files/records.h"
-#include "files/result_table.h"
-#include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/editor_lines.h"
 #include "project/screen_widgets.h"
 #include "project/vertical_curve_editor_screen.h"
-#include "ui/fs_path.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,12 +98,8 @@ void CrossSectionEditorScreen::Append(const Table& table)
         return;
     }
     const QString file = m_context.workspace.ParameterFile(table.left->isChecked() ? table.leftFile : table.rightFile);
-    const auto path = ui::ToFsPath(file);
-    const auto written = files::AppendLine(path, files::JoinFields(texts));
-    if (!written.ok()) {
-        messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
+    if (!AppendRecord(file, texts, messages))
         return;
-    }
     messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
 }
 

@@ -1,5 +1,11 @@
 #include "project/editor_lines.h"
 
+#include "files/records.h"
+#include "files/result_table.h"
+#include "files/text_file.h"
+#include "ui/fs_path.h"
+#include "ui/message_service.h"
+
 namespace qv::project {
 
 std::vector<std::string> SplitListLine(std::string_view line, std::size_t count)
@@ -15,6 +21,15 @@ std::vector<std::string> SplitListLine(std::string_view line, std::size_t count)
         start = comma + 1;
     }
     return fields;
+}
+
+bool AppendRecord(const QString& file, const std::vector<std::string>& fields, ui::MessageService& messages)
+{
+    const auto path = ui::ToFsPath(file);
+    const auto written = files::AppendLine(path, files::JoinFields(fields));
+    if (!written.ok())
+        messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
+    return written.ok();
 }
 
 } // namespace qv::project

@@ -1,13 +1,9 @@
 #include "project/horizontal_curve_editor_screen.h"
 
-#include "files/records.h"
-#include "files/result_table.h"
-#include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/editor_lines.h"
 #include "project/screen_widgets.h"
 #include "project/parameter_list.h"
-#include "ui/fs_path.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -143,12 +139,8 @@ void HorizontalCurveEditorScreen::AddElement()
         messages.Info(QString::fromUtf8(problem), kErrorTitle);
         return;
     }
-    const auto path = ui::ToFsPath(File());
-    const auto written = files::AppendLine(path, files::JoinFields({texts.begin(), texts.end()}));
-    if (!written.ok()) {
-        messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), kErrorTitle);
+    if (!AppendRecord(File(), {texts.begin(), texts.end()}, messages))
         return;
-    }
     SetBoxes(PrepareNextElement(m_context.mxk, texts));
     messages.Info(QString::fromUtf8(kElementAddedText), kHint);
     m_records->Reload(File());

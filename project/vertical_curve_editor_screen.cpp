@@ -1,13 +1,9 @@
 #include "project/vertical_curve_editor_screen.h"
 
-#include "files/records.h"
-#include "files/result_table.h"
-#include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/editor_lines.h"
 #include "project/screen_widgets.h"
 #include "project/parameter_list.h"
-#include "ui/fs_path.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -83,13 +79,9 @@ void VerticalCurveEditorScreen::AddPoint()
     if (texts[0].empty() || texts[1].empty() || texts[2].empty()) {
         messages.Info(QString::fromUtf8(kProfileMissingText), QStringLiteral("错误提示"));
     } else {
-        const auto path = ui::ToFsPath(File());
-        const auto written = files::AppendLine(path, files::JoinFields(texts));
-        if (!written.ok()) {
-            // Nothing was stored: the typed point stays in the boxes for another try.
-            messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
+        // When nothing was stored, the typed point stays in the boxes for another try.
+        if (!AppendRecord(File(), texts, messages))
             return;
-        }
         messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
     }
     m_station->clear();
