@@ -1,24 +1,19 @@
 // quorvane-cli's engine commands on a project folder: each answers with the records it fills, in
 // one line; --batch answers line by line; messages go to standard error.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
 #include "files/tests/temp_dir.h"
 #include "files/text_file.h"
 
 namespace qv::app {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
 
 class CliEngine : public ::testing::Test {
 protected:
@@ -45,10 +40,7 @@ protected:
         if (!project.empty())
             args.insert(args.end(), { "--project", project });
         args.insert(args.end(), command.begin(), command.end());
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int code = RunCli(args, in, out, err);
-        return { code, out.str(), err.str() };
+        return testing::RunCliCaptured(args, input);
     }
 
     files::testing::TempDir m_root;

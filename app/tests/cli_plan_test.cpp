@@ -1,13 +1,12 @@
 // quorvane-cli plan: draws the plan headless, replaces the plan drawing without asking and prints
 // its path; the options reach the drawing.
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
 #include "drawing/dxf.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -16,20 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PlanRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
 
-PlanRun RunPlan(const fs::path& root, std::vector<std::string> options)
+CliRun RunPlan(const fs::path& root, std::vector<std::string> options)
 {
     std::vector<std::string> args { "--data-root", root.string(), "--project", "甲线", "plan" };
     args.insert(args.end(), options.begin(), options.end());
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int code = RunCli(args, in, out, err);
-    return { code, out.str(), err.str() };
+    return testing::RunCliCaptured(args);
 }
 
 int Inserts(const drawing::Document& document, std::string_view name)
@@ -50,7 +42,7 @@ TEST(CliPlan, DrawsAndReplacesThePlanDrawing)
     std::ofstream(root / "甲线" / "参数文件" / "平曲线参数.txt", std::ios::binary)
         << "0,1200,3000,5000,90,0,0\r\n1200,1300,3000,6200,90,0,-500\r\n";
 
-    const PlanRun first = RunPlan(root, { "--width", "7.5" });
+    const CliRun first = RunPlan(root, { "--width", "7.5" });
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const fs::path path = root / "甲线" / "计算结果" / "平面图【甲线】.dxf";
     EXPECT_EQ(first.out, path.string() + "\n");
@@ -59,7 +51,7 @@ TEST(CliPlan, DrawsAndReplacesThePlanDrawing)
     EXPECT_EQ(Inserts(*document, "线元要素表"), 1);
 
     // A second run replaces the file without a question; the options reach the drawing.
-    const PlanRun second = RunPlan(root, { "--no-table", "--no-labels", "--heights", "2", "6", "4" });
+    const CliRun second = RunPlan(root, { "--no-table", "--no-labels", "--heights", "2", "6", "4" });
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(second.err, "");
     document = drawing::ReadDxfFile(path);
@@ -81,7 +73,7 @@ TEST(CliPlan, ProjectWithoutElementsFails)
     QTemporaryDir temp;
     const fs::path root = fs::path(temp.path().toStdString());
     fs::create_directories(root / "甲线" / "参数文件");
-    const PlanRun run = RunPlan(root, {});
+    const CliRun run = RunPlan(root, {});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("错误提示: 请检查项目的平曲线参数！"), std::string::npos);
     EXPECT_EQ(run.out, "");

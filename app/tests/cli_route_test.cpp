@@ -1,13 +1,13 @@
 // quorvane-cli batch3d and inverse-file: the screens' batch tables written headless, their paths
 // printed, refusals on standard error with exit 1.
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
+#include "files/text_file.h"
 #include "files/gbk.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
 
 struct CliRoute : ::testing::Test {
     CliRoute()
@@ -35,16 +31,7 @@ struct CliRoute : ::testing::Test {
     {
         std::vector<std::string> args{"--data-root", root.string(), "--project", "甲线"};
         args.insert(args.end(), command.begin(), command.end());
-        std::istringstream in;
-        std::ostringstream out, err;
-        const int code = RunCli(args, in, out, err);
-        return {code, out.str(), err.str()};
-    }
-
-    static std::string Bytes(const fs::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        return testing::RunCliCaptured(args);
     }
 
     QTemporaryDir temp;
@@ -58,7 +45,7 @@ TEST_F(CliRoute, Batch3dWritesTheTableAndPrintsItsPath)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const fs::path file = results / "批量坐标1 [0--25].csv";
     EXPECT_EQ(run.out, file.string() + "\n");
-    EXPECT_EQ(Bytes(file), files::Utf8ToGbk(" 序号, 桩号, 边距, X坐标, Y坐标, Z高程, 方位角,\r\n"
+    EXPECT_EQ(files::ReadBytes(file).bytes, files::Utf8ToGbk(" 序号, 桩号, 边距, X坐标, Y坐标, Z高程, 方位角,\r\n"
                                             " 1 ,K0+000.000,5.000,995.0000,2000.0000,100.0000,090°00′00.00″,\r\n"
                                             " 2 ,K0+010.000,5.000,995.0000,2010.0000,101.0000,090°00′00.00″,\r\n"
                                             " 3 ,K0+020.000,5.000,995.0000,2020.0000,102.0000,090°00′00.00″,\r\n")

@@ -1,4 +1,4 @@
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
 #include "app/cli_commands.h"
 
 #include <cstdio>
@@ -11,20 +11,8 @@
 namespace qv::app {
 namespace {
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunInProcess(const std::vector<std::string>& args, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = RunCli(args, in, out, err);
-    return { exitCode, out.str(), err.str() };
-}
+using testing::CliRun;
+using testing::RunCliCaptured;
 
 TEST(Cli, CommandLinesAnswerAsDocumented)
 {
@@ -52,12 +40,12 @@ TEST(Cli, CommandLinesAnswerAsDocumented)
             "14.142135623730951,5.4977871437821317,315,315,315°00′00.00″\n", "" },
     };
     for (const Case& c : cases) {
-        const CliRun run = RunInProcess(c.args);
+        const CliRun run = RunCliCaptured(c.args);
         EXPECT_EQ(run.exitCode, 0) << c.args.back();
         EXPECT_EQ(run.out, c.out) << c.args.back();
         EXPECT_EQ(run.err, c.err) << c.args.back();
     }
-    const CliRun badMode = RunInProcess({ "format", "angle", "9", "1" });
+    const CliRun badMode = RunCliCaptured({ "format", "angle", "9", "1" });
     EXPECT_EQ(badMode.exitCode, 0);
     EXPECT_EQ(badMode.out, "\n");
     EXPECT_EQ(badMode.err.rfind("提示: 输出参数只能是0，1，2，3，4，5！0代表D.MS角转换°′″，", 0), 0u);
@@ -85,20 +73,20 @@ TEST(Cli, UsageErrorsExitTwoWithTheReasonOnStandardError)
         { { "--batch", "format", "station", "1" }, "--batch takes its commands from standard input" },
     };
     for (const Case& c : cases) {
-        const CliRun run = RunInProcess(c.args);
+        const CliRun run = RunCliCaptured(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.reason;
         EXPECT_EQ(run.out, "") << c.reason;
         EXPECT_NE(run.err.find(std::string("quorvane-cli: ") + c.reason), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Usage: quorvane-cli"), std::string::npos) << c.reason;
     }
-    const CliRun help = RunInProcess({ "--help" });
+    const CliRun help = RunCliCaptured({ "--help" });
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("  format bearing X1 Y1 X2 Y2\n"), std::string::npos);
 }
 
 TEST(Cli, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes)
 {
-    const CliRun run = RunInProcess({ "--prefix", "DK", "--batch" },
+    const CliRun run = RunCliCaptured({ "--prefix", "DK", "--batch" },
         "format station 1500\n"
         "format round 1 x\n"
         "\n"
@@ -115,10 +103,10 @@ TEST(Cli, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes)
     EXPECT_EQ(run.err, "提示: 保留位数及格式参数只能是0，1，2，3，4，5，6！\n");
     EXPECT_EQ(run.exitCode, 1);
 
-    const CliRun clean = RunInProcess({ "--batch" }, "format station 1\n");
+    const CliRun clean = RunCliCaptured({ "--batch" }, "format station 1\n");
     EXPECT_EQ(clean.out, "K0+001\n");
     EXPECT_EQ(clean.exitCode, 0);
-    EXPECT_EQ(RunInProcess({ "--batch" }, "").exitCode, 0);
+    EXPECT_EQ(RunCliCaptured({ "--batch" }, "").exitCode, 0);
 }
 
 TEST(Cli, ContextPathsFollowDataRootAndProject)

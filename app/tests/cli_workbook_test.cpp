@@ -1,11 +1,11 @@
 // quorvane-cli workbook-export and workbook-import: the 参数 screen's exchange, headless.
-#include "app/cli.h"
+#include "app/tests/cli_run.h"
+#include "files/text_file.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -14,26 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using testing::CliRun;
 
 CliRun Cli(const fs::path& root, const char* command)
 {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int code = RunCli({"--data-root", root.string(), "--project", "甲线", command}, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return testing::RunCliCaptured({ "--data-root", root.string(), "--project", "甲线", command });
 }
 
 TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
@@ -58,11 +43,9 @@ TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
     const CliRun imported = Cli(root, "workbook-import");
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.out, (folder / "平曲线参数.txt").string() + "\n" + (folder / "线路参数录入.xlsx").string() + "\n");
-    EXPECT_EQ(Bytes(folder / "平曲线参数.txt"), "0,1200,3000,5000,90,0,0\r\n0.000,1200.000,3000.0000,5000.0000,090.000000,0,0\r\n");
+    EXPECT_EQ(files::ReadBytes(folder / "平曲线参数.txt").bytes, "0,1200,3000,5000,90,0,0\r\n0.000,1200.000,3000.0000,5000.0000,090.000000,0,0\r\n");
 
-    std::istringstream in;
-    std::ostringstream out, err;
-    EXPECT_EQ(RunCli({"--data-root", root.string(), "workbook-export"}, in, out, err), 2); // no project
+    EXPECT_EQ(testing::RunCliCaptured({ "--data-root", root.string(), "workbook-export" }).exitCode, 2); // no project
 }
 
 } // namespace
