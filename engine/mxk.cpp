@@ -116,17 +116,17 @@ std::string Mxk::ElevationAt(double station)
 SectionValue Mxk::CrossSectionAt(double station, double offset)
 {
     const RoadSide side = offset < 0 ? RoadSide::Left : RoadSide::Right;
-    const std::vector<SectionRecord> widths = OrderedSectionTable(m_tables.Widths(side));
-    const std::vector<SectionRecord> slopes = OrderedSectionTable(m_tables.Slopes(side));
+    const std::span<const SectionRecord> widths = m_tables.Widths(side);
+    const std::span<const SectionRecord> slopes = m_tables.Slopes(side);
     m_sectionStatus = 0;
     const auto centreOnly = [&]() -> SectionValue { return NumericValue(ElevationAt(station)); };
-    for (const std::vector<SectionRecord>* table : { &widths, &slopes }) {
-        if (table->size() < 2) {
+    for (const std::span<const SectionRecord> table : { widths, slopes }) {
+        if (table.size() < 2) {
             SectionValue centre = centreOnly();
             m_sectionStatus = kSectionTableShort;
             return centre;
         }
-        if (station < table->front().station || station > table->back().station)
+        if (station < table.front().station || station > table.back().station)
             return centreOnly();
     }
     const std::array<double, 3> w = InterpolateSection(widths, station);

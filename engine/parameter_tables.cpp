@@ -57,6 +57,8 @@ template <>
 struct Layout<SectionRecord> {
     static constexpr std::size_t kFields = 4;
     static SectionRecord From(std::span<const double> f) { return { f[0], { f[1], f[2], f[3] } }; }
+    // Interpolation wants the change stations in order; sorted once per reading, not per call.
+    static void Arrange(std::vector<SectionRecord>& records) { records = OrderedSectionTable(records); }
 };
 
 template <>
@@ -80,6 +82,8 @@ std::span<const T> CachedTable<T>::Get(const std::filesystem::path& path)
     m_records.reserve(table.Count());
     for (std::size_t r = 0; r < table.Count(); ++r)
         m_records.push_back(Layout<T>::From(table.Record(r)));
+    if constexpr (requires { Layout<T>::Arrange(m_records); })
+        Layout<T>::Arrange(m_records);
     // The stamps taken before the reading: a change during or after it shows as other stamps.
     m_path = path;
     m_stamp = stamp;

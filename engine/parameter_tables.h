@@ -67,6 +67,7 @@ public:
 
     std::span<const ElementRecord> Elements();
     std::span<const ProfilePoint> Profile();
+    // The section tables in ascending order of change stations (see OrderedSectionTable).
     std::span<const SectionRecord> Widths(RoadSide side);
     std::span<const SectionRecord> Slopes(RoadSide side);
     std::span<const BreakRecord> Breaks();
