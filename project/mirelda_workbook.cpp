@@ -448,6 +448,7 @@ ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::stri
     }
     const fs::path folder = dataRoot / kMireldaOutputFolder / routeName;
     std::error_code ec;
+    bool overwrite = false;
     if (fs::exists(fs::symlink_status(folder, ec))) {
         // Only a real folder inside the data folder is ever emptied.
         if (!fs::is_directory(fs::symlink_status(folder, ec)) || !InsideWithoutLinks(dataRoot, folder)) {
@@ -456,7 +457,7 @@ ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::stri
         }
         if (!user.AskYesNo("覆盖提示", "输入的路线名称与已有的名称重复，是否覆盖？"))
             return {};
-        RemoveFilesIn(folder);
+        overwrite = true;
     } else if (!fs::create_directories(folder, ec) || !InsideWithoutLinks(dataRoot, folder)) {
         user.Message(kErrorTitle, "无法创建文件夹“" + routeName + "”。");
         return {};
@@ -479,6 +480,9 @@ ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::stri
                 kRightSlopeSheet, kPointSheet},
             user))
         return {};
+    // The earlier results go only once there is a readable workbook to take their place.
+    if (overwrite)
+        RemoveFilesIn(folder);
     Converter converter(folder, mxk, user, *workbook);
     if (!converter.Run(source))
         return converter.outcome; // stopped: the workbook is left unsaved

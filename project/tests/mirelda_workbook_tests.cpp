@@ -232,6 +232,21 @@ TEST_F(MireldaTest, ExistingRouteAsksBeforeItIsEmptied)
     EXPECT_EQ(File("点数据.txt"), "1,P,1.0000,2.0000,3.0000,\r\n");
 }
 
+TEST_F(MireldaTest, OverwritingWithoutAReadableWorkbookKeepsTheEarlierFiles)
+{
+    fs::create_directories(output);
+    std::ofstream(output / "旧.txt") << "old";
+    // Yes to the question, but there is no workbook to convert.
+    EXPECT_FALSE(Convert().completed);
+    EXPECT_EQ(fakes.messages.Last().text,
+        QStringLiteral("无法找到在同目录下的<Mirelda参数表1.4>表格，请复制样本后输入数据再运行！"));
+    EXPECT_EQ(File("旧.txt"), "old");
+
+    std::ofstream(MireldaWorkbookPath(dataRoot)) << "not a workbook";
+    EXPECT_FALSE(Convert().completed);
+    EXPECT_EQ(File("旧.txt"), "old");
+}
+
 TEST_F(MireldaTest, RouteNamesThatLeaveTheDataFolderAreRefused)
 {
     Workbook([](project::Workbook&) { });
