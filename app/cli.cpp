@@ -16,11 +16,12 @@ namespace {
 constexpr std::string_view kProgram = "quorvane-cli";
 constexpr std::string_view kApplicationTitle = "Quorvane";
 
-// The engine's message boxes as lines "TITLE: TEXT" on standard error.
-class StreamMessageSink final : public engine::MessageSink {
+// The user port of the command line: messages as lines "TITLE: TEXT" on standard error, every
+// question answered OK/Yes and not printed, nothing opened on the desktop.
+class StreamUserPort final : public engine::UserPort {
 public:
-    explicit StreamMessageSink(std::ostream& err) : m_err(err) { }
-    void Show(std::string_view title, std::string_view text) override
+    explicit StreamUserPort(std::ostream& err) : m_err(err) { }
+    void Message(std::string_view title, std::string_view text, engine::Icon) override
     {
         std::string line(title.empty() ? kApplicationTitle : title);
         line += ": ";
@@ -28,6 +29,11 @@ public:
             line += (c == '\r' || c == '\n') ? ' ' : c;
         m_err << line << '\n' << std::flush;
     }
+    bool AskOkCancel(std::string_view, std::string_view, engine::Icon) override { return true; }
+    bool AskYesNo(std::string_view, std::string_view, engine::Icon) override { return true; }
+    bool OpenFile(const std::filesystem::path&) override { return true; }
+    bool OpenFolder(const std::filesystem::path&) override { return true; }
+    bool EditTextFile(const std::filesystem::path&) override { return true; }
 
 private:
     std::ostream& m_err;
@@ -110,8 +116,8 @@ int RunBatch(const CommandTable& table, CliContext& context, std::istream& in, s
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const CommandTable table = BuildCommandTable();
-    StreamMessageSink messages(err);
-    CliContext context { DefaultDataRoot(), {}, "K", messages, out, err };
+    StreamUserPort user(err);
+    CliContext context { DefaultDataRoot(), {}, "K", user, out, err };
     bool batch = false;
     std::size_t i = 0;
     for (; i < args.size(); ++i) {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 #include "files/records.h"
 
 namespace qv::app {
@@ -24,7 +24,7 @@ struct CliContext {
     std::filesystem::path dataRoot; ///< --data-root, default ~/Quorvane
     std::string project; ///< --project; empty when none was given (never a name leaving dataRoot)
     std::string prefix = "K"; ///< --prefix, the station prefix (never empty)
-    engine::MessageSink& messages; ///< the engine's messages: printed "TITLE: TEXT" on standard error
+    engine::UserPort& user; ///< messages on standard error as "TITLE: TEXT", questions answered OK/Yes
     std::ostream& out; ///< standard output (answers go through CommandResult::lines instead)
     std::ostream& err; ///< standard error
 

@@ -34,7 +34,7 @@ CommandHandler EngineCommand(bool needsProject, Body body)
         std::vector<double> v;
         if (!ReadNumbers(args, v, result))
             return result;
-        engine::Mxk mxk(context.messages);
+        engine::Mxk mxk(context.user);
         mxk.SetStationPrefix(context.prefix);
         if (needsProject) {
             if (context.project.empty())

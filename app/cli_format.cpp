@@ -27,7 +27,7 @@ void AddFormatCommands(CommandTable& table)
         if (!ReadNumberArg(args, 0, v, result) || !ReadIntegerArg(args, 1, places, result))
             return result;
         // Places outside 0..6: the engine's message on stderr and an empty answer.
-        return CommandResult::Answer(engine::RoundText(v, places, context.messages).value_or(""));
+        return CommandResult::Answer(engine::RoundText(v, places, context.user).value_or(""));
     });
     table.Add("format angle", "MODE V", 2, 2, [](CliContext& context, const std::vector<std::string>& args) {
         CommandResult result;
@@ -36,12 +36,12 @@ void AddFormatCommands(CommandTable& table)
             return result;
         std::optional<engine::AngleValue> angle;
         if (mode == 5) {
-            angle = engine::ConvertAngle(std::string_view(args[1]), mode, context.messages);
+            angle = engine::ConvertAngle(std::string_view(args[1]), mode, context.user);
         } else {
             double v = 0;
             if (!ReadNumberArg(args, 1, v, result))
                 return result;
-            angle = engine::ConvertAngle(v, mode, context.messages);
+            angle = engine::ConvertAngle(v, mode, context.user);
         }
         if (!angle)
             return CommandResult::Answer("");

@@ -46,12 +46,12 @@ CommandResult Plan(CliContext& context, const std::vector<std::string>& args)
         }
     }
 
-    engine::Mxk mxk(context.messages);
+    engine::Mxk mxk(context.user);
     project::Workspace workspace(ui::FromFsPath(context.dataRoot), mxk);
     workspace.SetCurrentProject(QString::fromStdString(context.project));
     workspace.SetStationPrefix(QString::fromStdString(context.prefix));
-    drawing::CadConnection cad(context.messages, std::make_shared<drawing::CadApplication>());
-    if (route::DrawPlan(mxk, cad, options, context.messages) != route::PlanDrawingStatus::Drawn)
+    drawing::CadConnection cad(context.user, std::make_shared<drawing::CadApplication>());
+    if (route::DrawPlan(mxk, cad, options, context.user) != route::PlanDrawingStatus::Drawn)
         return CommandResult::Failed("the plan drawing was not drawn");
     const std::filesystem::path path = ui::ToFsPath(workspace.PlanDrawingPath());
     cad.SaveAs(path);

@@ -32,12 +32,12 @@ CommandResult Batch3d(CliContext& context, const std::vector<std::string>& args)
     request.prefix = context.prefix;
     request.resultFolder = context.ResultFolder();
 
-    engine::Mxk mxk(context.messages);
+    engine::Mxk mxk(context.user);
     mxk.SetParameterFolder(context.ParameterFolder());
     mxk.SetStationPrefix(context.prefix);
     const route::BatchOutcome outcome = route::RunBatch(mxk, request);
     if (outcome.refusal)
-        context.messages.Show(outcome.refusalTitle, *outcome.refusal);
+        context.user.Message(outcome.refusalTitle, *outcome.refusal);
     if (outcome.file.empty())
         return CommandResult::Failed(outcome.refusal.value_or("no result file"));
     result = CommandResult::Answer(outcome.file.string());
@@ -58,33 +58,33 @@ CommandResult InverseFile(CliContext& context, const std::vector<std::string>& a
         return result;
     const std::string& file = args[0];
     if (!route::IsSupportedPointFileName(file)) {
-        context.messages.Show("警告", "不支持的文件格式，只支持txt、dat格式数据！");
+        context.user.Message("警告", "不支持的文件格式，只支持txt、dat格式数据！");
         return CommandResult::Failed("not a .dat or .txt file: " + file);
     }
     if (!route::DecimalsSupported(decimals)) {
-        context.messages.Show(kHint, "保留位数及格式参数只能是0，1，2，3，4，5，6！");
+        context.user.Message(kHint, "保留位数及格式参数只能是0，1，2，3，4，5，6！");
         return CommandResult::Failed("DEC is 0 to 6");
     }
     const route::PointFileReading reading = route::ReadPointFile(std::filesystem::path(file));
     if (!reading.error.empty()) {
-        context.messages.Show("错误提示", reading.error);
+        context.user.Message("错误提示", reading.error);
         return CommandResult::Failed(reading.error);
     }
     if (const std::string incomplete = route::IncompleteLinesText(reading.file); !incomplete.empty())
-        context.messages.Show("数据提示", incomplete);
+        context.user.Message("数据提示", incomplete);
 
-    engine::Mxk mxk(context.messages);
+    engine::Mxk mxk(context.user);
     mxk.SetParameterFolder(context.ParameterFolder());
     mxk.SetStationPrefix(context.prefix);
     const route::InverseBatchOutcome outcome =
         route::RunInverseBatch(mxk, reading.file.points, decimals, context.prefix, context.ResultFolder());
     if (outcome.refusal) {
-        context.messages.Show("错误提示", *outcome.refusal);
+        context.user.Message("错误提示", *outcome.refusal);
         return CommandResult::Failed(*outcome.refusal);
     }
     if (!outcome.writeProblem.empty())
-        context.messages.Show("错误提示", outcome.writeProblem);
-    context.messages.Show(kHint, route::kInverseBatchDoneText);
+        context.user.Message("错误提示", outcome.writeProblem);
+    context.user.Message(kHint, route::kInverseBatchDoneText);
     result = CommandResult::Answer(outcome.file.string());
     // Rows left out or a write that failed part-way: the table is incomplete, the run did not succeed.
     if (!outcome.writeProblem.empty()) {

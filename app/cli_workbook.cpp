@@ -13,15 +13,15 @@ namespace {
 
 class CliExchangeUser final : public project::ExchangeUser {
 public:
-    explicit CliExchangeUser(engine::MessageSink& messages) : m_messages(messages) { }
-    void Message(std::string_view title, std::string_view text) override { m_messages.Show(title, text); }
+    explicit CliExchangeUser(engine::UserPort& messages) : m_messages(messages) { }
+    void Message(std::string_view title, std::string_view text) override { m_messages.Message(title, text); }
     bool AskOkCancel(std::string_view, std::string_view) override { return true; }
     bool AskYesNo(std::string_view, std::string_view) override { return true; }
     void OpenFolder(const std::filesystem::path&) override { }
     void ShowWorkbook(const std::filesystem::path&) override { }
 
 private:
-    engine::MessageSink& m_messages;
+    engine::UserPort& m_messages;
 };
 
 // The exchange's files as the answer; exit 1 when it stopped.
@@ -41,7 +41,7 @@ CommandResult WithProject(CliContext& context, const char* command, Run run)
     std::error_code ec;
     if (!std::filesystem::is_directory(context.ParameterFolder(), ec))
         return CommandResult::Failed("no project " + context.project + " in " + context.dataRoot.string());
-    CliExchangeUser user(context.messages);
+    CliExchangeUser user(context.user);
     return run(project::RouteDataPlace {context.ParameterFolder(), context.prefix}, user);
 }
 
@@ -56,7 +56,7 @@ void AddWorkbookCommands(CommandTable& table)
     });
     table.Add("workbook-import", "", 0, 0, [](CliContext& context, const std::vector<std::string>&) {
         return WithProject(context, "workbook-import", [&](const project::RouteDataPlace& place, CliExchangeUser& user) {
-            engine::Mxk mxk(context.messages);
+            engine::Mxk mxk(context.user);
             return Answer(project::ImportRouteData(place, mxk, user), "the import");
         });
     });

@@ -4,22 +4,16 @@
 #include "drawing/viewer_window.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
-#include "project/cross_section_editor_screen.h"
-#include "project/horizontal_curve_editor_screen.h"
 #include "project/main_screen.h"
-#include "project/mirelda_screen.h"
-#include "project/route_data_screen.h"
-#include "project/vertical_curve_editor_screen.h"
+#include "project/screens.h"
 #include "project/workspace.h"
-#include "route/inverse_screen.h"
-#include "route/plan_drawing_screen.h"
-#include "route/three_d_screen.h"
+#include "route/screens.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
 #include "ui/fs_path.h"
 #include "ui/launcher.h"
 #include "ui/message_service.h"
-#include "ui/service_message_sink.h"
+#include "ui/window_user_port.h"
 #include "ui/services.h"
 
 #include <QApplication>
@@ -81,33 +75,24 @@ int main(int argc, char** argv)
     qv::ui::DesktopLauncher launcher;
     qv::ui::QtFileDialogService fileDialogs;
     qv::ui::SystemClock clock;
-    qv::ui::Services services { messages, launcher, fileDialogs, clock };
-    qv::ui::ServiceMessageSink engineMessages(messages);
-    qv::engine::Mxk mxk(engineMessages);
+    qv::ui::WindowUserPort user(messages, launcher);
+    qv::ui::Services services { messages, launcher, fileDialogs, clock, user };
+    qv::engine::Mxk mxk(user);
     qv::project::Workspace workspace(QDir(dataRoot).absolutePath(), mxk);
     // Our CAD application and its window; every drawing screen draws through `cad`.
     auto cadApplication = std::make_shared<qv::drawing::CadApplication>();
-    qv::drawing::ViewerWindow cadWindow(*cadApplication, engineMessages);
+    qv::drawing::ViewerWindow cadWindow(*cadApplication, user);
     cadApplication->SetWindow(&cadWindow);
-    qv::drawing::CadConnection cad(engineMessages, cadApplication);
+    qv::drawing::CadConnection cad(user, cadApplication);
     cadWindow.SetBusyCheck([&cad] { return cad.Busy(); });
     qv::project::AppContext context { workspace, mxk, services };
     context.cad = &cad;
 
     qv::project::MainScreen mainScreen(context);
 
-    // The screens, by their objectName. One line per screen:
-    //   mainScreen.registerScreen(QStringLiteral("三维"), [&] { return new qv::route::ThreeDScreen(context); });
-    mainScreen.registerScreen(QStringLiteral("平曲线"), [&] { return new qv::project::HorizontalCurveEditorScreen(context); });
-    mainScreen.registerScreen(QStringLiteral("竖曲线"), [&] { return new qv::project::VerticalCurveEditorScreen(context); });
-    mainScreen.registerScreen(QStringLiteral("横断线"), [&] { return new qv::project::CrossSectionEditorScreen(context); });
-    mainScreen.registerScreen(QStringLiteral("三维"), [&] { return new qv::route::ThreeDScreen(context); });
-    mainScreen.registerScreen(QStringLiteral("反算"), [&] { return new qv::route::InverseScreen(context); });
-    mainScreen.registerScreen(QStringLiteral("平面图"), [&] { return new qv::route::PlanDrawingScreen(context); });
-
-    mainScreen.registerScreen(QStringLiteral("参数"), [&] { return new qv::project::RouteDataScreen(context, mainScreen.screens()); });
-    mainScreen.registerScreen(QStringLiteral("Mirelda参数"), [&] { return new qv::project::MireldaScreen(context); });
-
+    qv::project::RegisterScreens(mainScreen.screens(), context);
+    qv::route::RegisterScreens(mainScreen.screens(), context);
+    mainScreen.UpdateOpeners();
     mainScreen.show();
     return QApplication::exec();
 }

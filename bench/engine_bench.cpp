@@ -23,7 +23,7 @@
 #include <time.h>
 #include <vector>
 
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 #include "engine/mxk.h"
 #include "files/text_file.h"
 
@@ -46,7 +46,7 @@ std::string Num(double v) { return qv::engine::GeneralNumberText(v); }
 // the end of the previous one, until the route is 10 km long.
 Route MakeRoute(std::mt19937& rng)
 {
-    Mxk mxk(*new qv::engine::NullMessageSink);
+    Mxk mxk(*new qv::engine::NullUserPort);
     std::uniform_real_distribution<double> length(50, 600);
     std::uniform_real_distribution<double> radius(250, 2500);
     std::bernoulli_distribution left(0.5);
@@ -89,7 +89,7 @@ Route MakeRoute(std::mt19937& rng)
 // Element lines of pieces (length, start radius, end radius), each joined to the previous one.
 std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& pieces)
 {
-    Mxk mxk(*new qv::engine::NullMessageSink);
+    Mxk mxk(*new qv::engine::NullUserPort);
     std::vector<std::string> lines;
     double station = 0, x = 3456789.123, y = 456789.456, azimuth = 37.2512;
     for (const auto& [length, r0, r1] : pieces) {
@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     // Files written this instant are read afresh at every call until their timestamps have settled.
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));
 
-    qv::engine::RecordingMessageSink messages;
+    qv::engine::RecordingUserPort messages;
     Mxk mxk(messages);
     mxk.SetParameterFolder(folder);
 

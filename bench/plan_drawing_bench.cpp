@@ -37,7 +37,7 @@ double Ms(Clock::time_point since) { return std::chrono::duration<double, std::m
 /// 100 elements, 20 050 m, each starting where the one before ended.
 std::vector<engine::ElementRecord> MakeRoute()
 {
-    engine::NullMessageSink quiet;
+    engine::NullUserPort quiet;
     engine::Mxk mxk(quiet);
     const double radii[] = { 600, 800, 1000, 450, 1200 };
     const double spirals[] = { 120, 150, 100, 90, 160 };
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     // a moment; a user's project is never this fresh.
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    engine::NullMessageSink quiet;
+    engine::NullUserPort quiet;
     engine::Mxk mxk(quiet);
     mxk.SetParameterFolder(parameters);
     auto application = std::make_shared<drawing::CadApplication>();

@@ -73,13 +73,13 @@ Vertex SurveyVertex(double x, double y) { return { y, x, 0 }; }
 
 } // namespace
 
-CadConnection::CadConnection(engine::MessageSink& messages, CadLauncher launcher)
+CadConnection::CadConnection(engine::UserPort& messages, CadLauncher launcher)
     : m_messages(messages)
     , m_launcher(std::move(launcher))
 {
 }
 
-CadConnection::CadConnection(engine::MessageSink& messages, std::shared_ptr<CadApplication> application)
+CadConnection::CadConnection(engine::UserPort& messages, std::shared_ptr<CadApplication> application)
     : CadConnection(messages, [application] { return application; })
 {
 }
@@ -95,7 +95,7 @@ void CadConnection::ConnectCad()
         }
     }
     if (!m_application) {
-        m_messages.Show(kTitleError, kCannotRunCad);
+        m_messages.Message(kTitleError, kCannotRunCad);
         m_failed = true;
         return;
     }
@@ -150,7 +150,7 @@ void CadConnection::SetLayer(int n)
     if (n >= 1 && n <= kStandardLayerCount)
         document.SetActiveLayer(*layers[n - 1]);
     else
-        m_messages.Show(kTitleHint, kWrongLayer);
+        m_messages.Message(kTitleHint, kWrongLayer);
 }
 
 void CadConnection::SetTextStyle(int n)
@@ -164,7 +164,7 @@ void CadConnection::SetTextStyle(int n)
     if (n >= 1 && n <= int(styles.size()))
         document.SetActiveTextStyle(*styles[n - 1]);
     else
-        m_messages.Show(kTitleHint, kWrongTextStyle);
+        m_messages.Message(kTitleHint, kWrongTextStyle);
 }
 
 void CadConnection::SetDimStyle(int n)
@@ -179,7 +179,7 @@ void CadConnection::SetDimStyle(int n)
     if (n == 1)
         document.SetActiveDimStyle(style);
     else
-        m_messages.Show(kTitleHint, kWrongDimStyle);
+        m_messages.Message(kTitleHint, kWrongDimStyle);
 }
 
 Entity& CadConnection::DrawPoint(const Vertex& vertex) { return ModelSpace().AddPoint(vertex); }
@@ -216,7 +216,7 @@ Entity& CadConnection::DrawLinePolar(double x, double y, double azimuth, double 
 Entity* CadConnection::DrawPolyline(const std::vector<double>& coordinates)
 {
     if (coordinates.size() % 2 != 0) {
-        m_messages.Show({}, kOddCoordinateCount);
+        m_messages.Message({}, kOddCoordinateCount);
         return nullptr;
     }
     return &ModelSpace().AddLightWeightPolyline(coordinates);

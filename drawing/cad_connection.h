@@ -5,7 +5,7 @@
 
 #include "drawing/cad_application.h"
 #include "drawing/document.h"
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 
 #include <filesystem>
 #include <functional>
@@ -33,9 +33,9 @@ class CadConnection {
 public:
     /// `messages` shows the module's message boxes; `launcher` is asked for the application
     /// whenever no application is attached.
-    CadConnection(engine::MessageSink& messages, CadLauncher launcher);
+    CadConnection(engine::UserPort& messages, CadLauncher launcher);
     /// Connects to an application that is already running (the program's own).
-    CadConnection(engine::MessageSink& messages, std::shared_ptr<CadApplication> application);
+    CadConnection(engine::UserPort& messages, std::shared_ptr<CadApplication> application);
 
     /// Attaches to the application (starting it when needed), shows its window maximised and
     /// takes its active document. On failure shows the error message and marks the connection failed.
@@ -95,7 +95,7 @@ private:
     Entity& PlaceText(Block& space, std::string_view text, std::optional<TextAlignment> alignment, double rotation,
         double x, double y, double height);
 
-    engine::MessageSink& m_messages;
+    engine::UserPort& m_messages;
     CadLauncher m_launcher;
     std::shared_ptr<CadApplication> m_application;
     std::weak_ptr<Document> m_document;

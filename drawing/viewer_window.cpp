@@ -23,7 +23,7 @@ const QString kFileFilter = QStringLiteral("图形文件 (*.dxf)");
 std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 } // namespace
 
-ViewerWindow::ViewerWindow(CadApplication& application, engine::MessageSink& messages, QWidget* parent)
+ViewerWindow::ViewerWindow(CadApplication& application, engine::UserPort& messages, QWidget* parent)
     : QMainWindow(parent)
     , m_application(application)
     , m_messages(messages)
@@ -175,14 +175,14 @@ void ViewerWindow::refreshScene()
 bool ViewerWindow::openDrawing(const QString& path)
 {
     if (m_busy && m_busy()) {
-        m_messages.Show("提示", kDrawingBusyText);
+        m_messages.Message("提示", kDrawingBusyText);
         return false;
     }
     try {
         m_application.OpenDocument(ToPath(path));
         return true;
     } catch (const CadError& error) {
-        m_messages.Show("错误提示", std::string("图形文件无法打开：") + error.what());
+        m_messages.Message("错误提示", std::string("图形文件无法打开：") + error.what());
         return false;
     }
 }
@@ -196,7 +196,7 @@ bool ViewerWindow::saveDrawing(const QString& path)
         updateTitle();
         return true;
     } catch (const CadError& error) {
-        m_messages.Show("错误提示", std::string("图形文件无法保存：") + error.what());
+        m_messages.Message("错误提示", std::string("图形文件无法保存：") + error.what());
         return false;
     }
 }

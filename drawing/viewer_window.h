@@ -5,7 +5,7 @@
 #include "drawing/cad_application.h"
 #include "drawing/viewer_canvas.h"
 #include "drawing/viewer_scene.h"
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 
 #include <QMainWindow>
 
@@ -19,7 +19,7 @@ class ViewerWindow : public QMainWindow, public CadWindow {
     Q_OBJECT
 public:
     /// Attach with `application.SetWindow(&window)`; `messages` shows the failures of open and save.
-    ViewerWindow(CadApplication& application, engine::MessageSink& messages, QWidget* parent = nullptr);
+    ViewerWindow(CadApplication& application, engine::UserPort& messages, QWidget* parent = nullptr);
     ~ViewerWindow() override;
 
     // CadWindow
@@ -69,7 +69,7 @@ private:
     Signature signatureOf(const Document& document) const;
 
     CadApplication& m_application;
-    engine::MessageSink& m_messages;
+    engine::UserPort& m_messages;
     std::function<bool()> m_busy;
     Document* m_document = nullptr;
     ViewerScene m_scene;

@@ -27,7 +27,7 @@ constexpr long kInverseMaxPasses = 100000;
 // centre points of the walk.
 constexpr double kNearestFootMargin = 0.02;
 
-std::string Round(double v, int places, MessageSink& messages) { return RoundText(v, places, messages).value_or(""); }
+std::string Round(double v, int places, UserPort& messages) { return RoundText(v, places, messages).value_or(""); }
 
 // The snapped azimuth in radians, as the point records hold it.
 double AzimuthRadians(double degrees) { return degrees * kPi / 180; }
@@ -46,7 +46,7 @@ double SectionNumber(const SectionValue& value)
     return NumericValue(std::get<std::string>(value));
 }
 
-Mxk::Mxk(MessageSink& messages) : m_messages(messages) { }
+Mxk::Mxk(UserPort& messages) : m_messages(messages) { }
 
 void Mxk::SetParameterFolder(std::filesystem::path folder) { m_tables.SetFolder(std::move(folder)); }
 
@@ -73,7 +73,7 @@ void Mxk::PointAtStation(double station, double offset, double skew)
     if (elements.empty()) {
         m_alignmentRange = {};
         m_pointText = { outOfRange, outOfRange, outOfRange };
-        m_messages.Show(kHintTitle, kNoElementMessage);
+        m_messages.Message(kHintTitle, kNoElementMessage);
         m_alignmentStatus = kAlignmentOutOfRange;
         return;
     }

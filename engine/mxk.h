@@ -17,7 +17,7 @@
 
 #include "engine/alignment.h"
 #include "engine/centre_line_samples.h"
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 #include "engine/parameter_tables.h"
 #include "engine/profile.h"
 #include "engine/text.h"
@@ -110,7 +110,7 @@ double SectionNumber(const SectionValue& value);
 
 class Mxk {
 public:
-    explicit Mxk(MessageSink& messages);
+    explicit Mxk(UserPort& messages);
 
     /// The current project's parameter folder (DataRoot/P/参数文件); empty while no project is chosen
     /// (every table then reads as empty and nothing is created).
@@ -197,7 +197,7 @@ private:
     bool ComputeBack(const InverseWalk& walk, double x, double y);
     const CentreLineSamples& SamplesOf(std::span<const ElementRecord> elements);
 
-    MessageSink& m_messages;
+    UserPort& m_messages;
     ParameterTables m_tables;
     std::string m_prefix = "K";
 

@@ -198,10 +198,10 @@ std::string StationTextFixed(double stationM, std::string_view prefix)
     return std::string(prefix) + GeneralNumberText(km) + "+" + FixedText(a - 1000 * km, 3, 3);
 }
 
-std::optional<std::string> RoundText(double v, int places, MessageSink& sink)
+std::optional<std::string> RoundText(double v, int places, UserPort& sink)
 {
     if (places < 0 || places > 6) {
-        sink.Show(kHintTitle, kRoundPlacesMessage);
+        sink.Message(kHintTitle, kRoundPlacesMessage);
         return std::nullopt;
     }
     return RoundedText(v, places);
@@ -255,7 +255,7 @@ std::string AngleTextToDmsText(std::string_view angleText)
 
 std::string RadiansToAngleText(double radians) { return DegreesToAngleText(radians * 180 / kPi); }
 
-std::optional<AngleValue> ConvertAngle(double value, int mode, MessageSink& sink)
+std::optional<AngleValue> ConvertAngle(double value, int mode, UserPort& sink)
 {
     switch (mode) {
     case 0:
@@ -273,12 +273,12 @@ std::optional<AngleValue> ConvertAngle(double value, int mode, MessageSink& sink
     case 6:
         return RadiansToAngleText(value);
     default:
-        sink.Show(kHintTitle, kAngleModeMessage);
+        sink.Message(kHintTitle, kAngleModeMessage);
         return std::nullopt;
     }
 }
 
-std::optional<AngleValue> ConvertAngle(std::string_view value, int mode, MessageSink& sink)
+std::optional<AngleValue> ConvertAngle(std::string_view value, int mode, UserPort& sink)
 {
     if (mode == 5)
         return AngleTextToDmsText(value);
@@ -330,13 +330,13 @@ double AzimuthOfDifference(double dx, double dy)
     return a;
 }
 
-double PolarCoordinate(double x, double y, double distance, double angleRad, int selector, MessageSink& sink)
+double PolarCoordinate(double x, double y, double distance, double angleRad, int selector, UserPort& sink)
 {
     if (selector == 1)
         return x + distance * std::cos(angleRad);
     if (selector == 2)
         return y + distance * std::sin(angleRad);
-    sink.Show(kHintTitle, kPolarSelectorMessage);
+    sink.Message(kHintTitle, kPolarSelectorMessage);
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 
 namespace qv::engine {
 
@@ -59,7 +59,7 @@ std::string StationTextFixed(double stationM, std::string_view prefix);
 /// v rounded to `places` decimals, a tie going to the even digit (half-even on v·10^places), with
 /// exactly that many decimals: RoundText(2.5, 0) = "2", RoundText(7, 3) = "7.000". Places outside
 /// 0..6 show a message and give nullopt.
-std::optional<std::string> RoundText(double v, int places, MessageSink& sink);
+std::optional<std::string> RoundText(double v, int places, UserPort& sink);
 /// The number RoundText writes: v rounded half-even to `places` (0..6) decimals.
 double RoundHalfEven(double v, int places);
 
@@ -71,8 +71,8 @@ using AngleValue = std::variant<double, std::string>;
 /// decimals; 6 radians → angle text. Another mode shows a message and gives nullopt.
 /// The text overload reads the value's leading number in modes other than 5; the number overload
 /// takes the number's general form as the text in mode 5.
-std::optional<AngleValue> ConvertAngle(double value, int mode, MessageSink& sink);
-std::optional<AngleValue> ConvertAngle(std::string_view value, int mode, MessageSink& sink);
+std::optional<AngleValue> ConvertAngle(double value, int mode, UserPort& sink);
+std::optional<AngleValue> ConvertAngle(std::string_view value, int mode, UserPort& sink);
 
 // The modes one by one, for callers that know theirs.
 std::string DmsToAngleText(double dmmss); ///< mode 0
@@ -104,7 +104,7 @@ double AzimuthOfDifference(double dx, double dy);
 
 /// X + distance·cos(angle) for selector 1, Y + distance·sin(angle) for 2; another selector shows
 /// a message and gives 0. Angle in radians.
-double PolarCoordinate(double x, double y, double distance, double angleRad, int selector, MessageSink& sink);
+double PolarCoordinate(double x, double y, double distance, double angleRad, int selector, UserPort& sink);
 
 /// Arcsine in radians through arctangents; 0 outside [-1, 1].
 double ArcSine(double x);

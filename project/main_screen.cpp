@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -98,7 +97,7 @@ MainScreen::MainScreen(AppContext& context, const QString& userNameFile, QWidget
     m_prefixHint->hide();
     tick();
     m_timer->start();
-    updateOpeners();
+    UpdateOpeners();
 }
 
 MainScreen::~MainScreen()
@@ -106,18 +105,11 @@ MainScreen::~MainScreen()
     m_context.screens = nullptr;
 }
 
-void MainScreen::registerScreen(const QString& objectName, std::function<QWidget*()> factory)
-{
-    m_screens.Register(objectName, std::move(factory));
-    updateOpeners();
-}
 
 QWidget* MainScreen::openScreen(const QString& objectName)
 {
-    for (const Opener& opener : m_openers) {
-        if (opener.screen == objectName && opener.needsProject && !needProject())
-            return nullptr;
-    }
+    if (m_screens.NeedsProject(objectName) && !needProject())
+        return nullptr;
     return m_screens.Open(objectName);
 }
 
@@ -152,7 +144,7 @@ void MainScreen::buildWindow()
     m_siteLink->setAlignment(Qt::AlignCenter);
     m_siteLink->setCursor(Qt::PointingHandCursor);
     m_siteLink->installEventFilter(this);
-    m_openers.push_back({ QStringLiteral("浏览器"), false, m_siteLink, nullptr });
+    m_openers.push_back({ QStringLiteral("浏览器"), m_siteLink, nullptr });
     layout->addWidget(m_siteLink);
     setCentralWidget(central);
     setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; }"));
@@ -252,7 +244,7 @@ QWidget* MainScreen::buildRouteBox()
     int i = 0;
     for (const Button& b : buttons) {
         const QString name = QString::fromUtf8(b.name);
-        grid->addWidget(addOpenerButton(name, name, QString::fromUtf8(b.screen), true), i / 4, i % 4);
+        grid->addWidget(addOpenerButton(name, name, QString::fromUtf8(b.screen)), i / 4, i % 4);
         ++i;
     }
     auto* results = new QPushButton(QStringLiteral("计算结果"), box);
@@ -289,7 +281,7 @@ QWidget* MainScreen::buildToolBox()
     int i = 0;
     for (const Button& b : buttons) {
         grid->addWidget(addOpenerButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
-                            QString::fromUtf8(b.screen), false),
+                            QString::fromUtf8(b.screen)),
             i / 4, i % 4);
         ++i;
     }
@@ -300,9 +292,9 @@ void MainScreen::buildMenus()
 {
     QMenu* main = menuBar()->addMenu(QStringLiteral("菜单(&C)"));
     main->setObjectName(QStringLiteral("菜单"));
-    addOpenerAction(main, QStringLiteral("平曲线参数"), QStringLiteral("平曲线参数"), QStringLiteral("平曲线"), true);
-    addOpenerAction(main, QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线"), true);
-    addOpenerAction(main, QStringLiteral("横断线参数"), QStringLiteral("横断线参数"), QStringLiteral("横断线"), true);
+    addOpenerAction(main, QStringLiteral("平曲线参数"), QStringLiteral("平曲线参数"), QStringLiteral("平曲线"));
+    addOpenerAction(main, QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线"));
+    addOpenerAction(main, QStringLiteral("横断线参数"), QStringLiteral("横断线参数"), QStringLiteral("横断线"));
     main->addSeparator();
     QAction* parameters = main->addAction(QStringLiteral("参数文件"));
     parameters->setObjectName(QStringLiteral("参数文件"));
@@ -320,35 +312,35 @@ void MainScreen::buildMenus()
     };
     for (const Entry& e : entries) {
         const QString name = QString::fromUtf8(e.name);
-        addOpenerAction(tools, name, name, QString::fromUtf8(e.screen), false);
+        addOpenerAction(tools, name, name, QString::fromUtf8(e.screen));
     }
 
-    addOpenerAction(nullptr, QStringLiteral("网站"), QStringLiteral("网站(&Z)"), QStringLiteral("浏览器"), false);
-    addOpenerAction(nullptr, QStringLiteral("定时关机1"), QStringLiteral("关机(&D)"), QStringLiteral("定时关机"), false);
-    addOpenerAction(nullptr, QStringLiteral("关于1"), QStringLiteral("关于(&B)"), QStringLiteral("关于"), false);
+    addOpenerAction(nullptr, QStringLiteral("网站"), QStringLiteral("网站(&Z)"), QStringLiteral("浏览器"));
+    addOpenerAction(nullptr, QStringLiteral("定时关机1"), QStringLiteral("关机(&D)"), QStringLiteral("定时关机"));
+    addOpenerAction(nullptr, QStringLiteral("关于1"), QStringLiteral("关于(&B)"), QStringLiteral("关于"));
 }
 
-QWidget* MainScreen::addOpenerButton(const QString& name, const QString& caption, const QString& screen, bool needsProject)
+QWidget* MainScreen::addOpenerButton(const QString& name, const QString& caption, const QString& screen)
 {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
     button->setMinimumSize(kButtonWidth, kButtonHeight);
     connect(button, &QPushButton::clicked, this, [this, screen] { openScreen(screen); });
-    m_openers.push_back({ screen, needsProject, button, nullptr });
+    m_openers.push_back({ screen, button, nullptr });
     return button;
 }
 
 QAction* MainScreen::addOpenerAction(
-    QMenu* menu, const QString& name, const QString& caption, const QString& screen, bool needsProject)
+    QMenu* menu, const QString& name, const QString& caption, const QString& screen)
 {
     QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, screen] { openScreen(screen); });
-    m_openers.push_back({ screen, needsProject, nullptr, action });
+    m_openers.push_back({ screen, nullptr, action });
     return action;
 }
 
-void MainScreen::updateOpeners()
+void MainScreen::UpdateOpeners()
 {
     for (const Opener& opener : m_openers) {
         const bool available = m_screens.IsRegistered(opener.screen);
@@ -438,15 +430,13 @@ void MainScreen::renewProjectScreens()
     // A screen of the route shows the project it was opened for and writes into the current one:
     // after a change of project it starts again for the new one, or leaves when there is none.
     const bool haveProject = !m_context.workspace.CurrentProject().isEmpty();
-    QSet<QString> done;
-    for (const Opener& opener : m_openers) {
-        if (!opener.needsProject || done.contains(opener.screen))
+    for (const QString& screen : m_screens.Names()) {
+        if (!m_screens.NeedsProject(screen))
             continue;
-        done.insert(opener.screen);
         if (haveProject)
-            m_screens.Renew(opener.screen);
+            m_screens.Renew(screen);
         else
-            m_screens.Dismiss(opener.screen);
+            m_screens.Dismiss(screen);
     }
 }
 

@@ -40,9 +40,8 @@ public:
     explicit MainScreen(AppContext& context, const QString& userNameFile = kUserNameFile, QWidget* parent = nullptr);
     ~MainScreen() override;
 
-    /// Makes the screen `objectName` openable through `factory` and enables its buttons and menu
-    /// entries.
-    void registerScreen(const QString& objectName, std::function<QWidget*()> factory);
+    /// Enables the buttons and menu entries of the screens registered in `screens()` since.
+    void UpdateOpeners();
 
     /// Opens the screen `objectName` as its button does (checking for a project first where the
     /// screen needs one). Null when it was not opened.
@@ -57,7 +56,6 @@ protected:
 private:
     struct Opener {
         QString screen;
-        bool needsProject;
         QWidget* button = nullptr;
         QAction* action = nullptr;
     };
@@ -67,9 +65,8 @@ private:
     QWidget* buildRouteBox();
     QWidget* buildToolBox();
     void buildMenus();
-    QWidget* addOpenerButton(const QString& name, const QString& caption, const QString& screen, bool needsProject);
-    QAction* addOpenerAction(QMenu* menu, const QString& name, const QString& caption, const QString& screen, bool needsProject);
-    void updateOpeners();
+    QWidget* addOpenerButton(const QString& name, const QString& caption, const QString& screen);
+    QAction* addOpenerAction(QMenu* menu, const QString& name, const QString& caption, const QString& screen);
 
     void reloadProjects();
     void chooseProject(int index);

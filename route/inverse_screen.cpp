@@ -3,7 +3,7 @@
 #include "engine/text.h"
 #include "project/app_context.h"
 #include "project/screen_widgets.h"
-#include "route/drawing_busy.h"
+#include "drawing/plan_drawing_open.h"
 #include "route/plot_points.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
@@ -238,7 +238,7 @@ void InverseScreen::RunBatchInverse()
 
 void InverseScreen::PlotPointsIntoPlan()
 {
-    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
+    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     const project::DisabledWhileBusy busy(m_busyControls);
@@ -247,7 +247,7 @@ void InverseScreen::PlotPointsIntoPlan()
     report.started = [&](std::int64_t total) { progress.Start(static_cast<int>(total)); };
     report.step = [&](std::int64_t done, const std::string& current) { progress.Step(static_cast<int>(done), Text(current)); };
     report.finished = [&] { progress.Finish(m_current); };
-    PlotPoints(*m_context.cad, m_points, ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.services.messages,
+    PlotPoints(*m_context.cad, m_points, ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.services.user,
         report);
 }
 

@@ -286,7 +286,7 @@ private:
     drawing::CadConnection& m_cad;
     const PlanDrawingOptions& m_options;
     const PlanDrawingProgress& m_progress;
-    engine::NullMessageSink m_quiet; ///< the selectors and places used here are always valid
+    engine::NullUserPort m_quiet; ///< the selectors and places used here are always valid
     const double m_w;
     const double m_l;
     const double m_m;
@@ -332,11 +332,11 @@ std::string HundredDigit(double station)
 }
 
 PlanDrawingStatus DrawPlan(engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options,
-    engine::MessageSink& messages, const PlanDrawingProgress& progress)
+    engine::UserPort& messages, const PlanDrawingProgress& progress)
 {
     const std::vector<engine::ElementRecord> elements = mxk.ElementTable();
     if (elements.empty()) {
-        messages.Show("错误提示", kNoElementsMessage);
+        messages.Message("错误提示", kNoElementsMessage);
         return PlanDrawingStatus::NoElements;
     }
     cad.ConnectCad();
@@ -345,7 +345,7 @@ PlanDrawingStatus DrawPlan(engine::Mxk& mxk, drawing::CadConnection& cad, const 
     try {
         PlanDrawer(mxk, cad, options, progress).Draw(elements);
     } catch (const drawing::CadError& error) {
-        messages.Show("错误提示", std::string("平面图绘制中断：") + error.what());
+        messages.Message("错误提示", std::string("平面图绘制中断：") + error.what());
         return PlanDrawingStatus::Failed;
     }
     return PlanDrawingStatus::Drawn;

@@ -61,6 +61,6 @@ std::string HundredDigit(double station);
 /// failed). `messages` shows the failures of this drawing. Elements are the project's
 /// 平曲线参数.txt as `mxk` reads it.
 PlanDrawingStatus DrawPlan(engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options,
-    engine::MessageSink& messages, const PlanDrawingProgress& progress = {});
+    engine::UserPort& messages, const PlanDrawingProgress& progress = {});
 
 } // namespace qv::route

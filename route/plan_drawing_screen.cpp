@@ -2,11 +2,11 @@
 
 #include "engine/text.h"
 #include "project/screen_widgets.h"
-#include "route/drawing_busy.h"
+#include "drawing/plan_drawing_open.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 #include "ui/number_box.h"
-#include "ui/service_message_sink.h"
+#include "ui/window_user_port.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,12 +152,12 @@ PlanDrawingOptions PlanDrawingScreen::options() const
 
 void PlanDrawingScreen::drawPlan()
 {
-    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
+    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     // The progress lets the window handle events: no second run and no re-open meanwhile.
     const project::DisabledWhileBusy busy(m_busyControls);
-    ui::ServiceMessageSink messages(m_context.services.messages);
+    ui::WindowUserPort messages(m_context.services.messages, m_context.services.launcher);
     ui::BatchProgress progress({ m_bar, m_percent, m_count, m_current }, m_context.services.clock);
     PlanDrawingProgress report;
     // The elements and the station marks are two passes of one run: the time counts from the first.
@@ -195,7 +195,7 @@ void PlanDrawingScreen::savePlan()
 
 void PlanDrawingScreen::viewPlan()
 {
-    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
+    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     drawing::CadConnection& cad = *m_context.cad;

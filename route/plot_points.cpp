@@ -1,5 +1,6 @@
 #include "route/plot_points.h"
 
+#include "drawing/plan_drawing_open.h"
 #include "engine/text.h"
 
 namespace qv::route {
@@ -10,10 +11,8 @@ constexpr int kPointLayer = 4;
 constexpr int kPointMode = 2; ///< a cross
 constexpr double kPointSize = 2; ///< drawing units
 
-const QString kHint = QStringLiteral("提示");
-const QString kError = QStringLiteral("错误提示");
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+constexpr const char* kHint = "提示";
+constexpr const char* kError = "错误提示";
 
 } // namespace
 
@@ -25,23 +24,17 @@ std::string PlotPointText(std::int64_t number, const MeasuredPoint& point)
 }
 
 PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<MeasuredPoint>& points,
-    const std::filesystem::path& planDrawing, ui::MessageService& messages, const PlotPointsProgress& progress)
+    const std::filesystem::path& planDrawing, engine::UserPort& messages, const PlotPointsProgress& progress)
 {
-    cad.ConnectCad();
-    if (cad.Failed())
+    switch (drawing::OpenPlanDrawing(cad, planDrawing, messages, kNoPlanDrawingQuestion)) {
+    case drawing::PlanOpening::NotConnected:
         return PlotPointsEnd::NotConnected;
-    std::error_code error;
-    if (std::filesystem::exists(planDrawing, error)) {
-        try {
-            cad.ReopenDrawing(planDrawing);
-        } catch (const drawing::CadError& e) {
-            messages.Info(QStringLiteral("平面图无法打开：") + Text(e.what()), kError);
-            return PlotPointsEnd::Stopped;
-        }
-    } else if (messages.OkCancel(QString::fromUtf8(kNoPlanDrawingQuestion), kHint)) {
+    case drawing::PlanOpening::Stopped:
         return PlotPointsEnd::Stopped;
+    case drawing::PlanOpening::Opened:
+    case drawing::PlanOpening::ActiveKept:
+        break;
     }
-
     if (progress.started)
         progress.started(static_cast<std::int64_t>(points.size()));
     try {
@@ -68,14 +61,14 @@ PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<Measured
     if (progress.finished)
         progress.finished();
 
-    if (messages.OkCancel(QString::fromUtf8(kSavePointsQuestion), kHint)) {
+    if (messages.AskOkCancel(kHint, kSavePointsQuestion)) {
         try {
             cad.SaveAs(planDrawing);
         } catch (const drawing::CadError& e) {
-            messages.Info(QStringLiteral("平面图保存失败：") + Text(e.what()), kError);
+            messages.Message(kError, std::string("平面图保存失败：") + e.what());
         }
     }
-    messages.Info(QString::fromUtf8(kPointsPlottedText), kHint);
+    messages.Message(kHint, kPointsPlottedText);
     return PlotPointsEnd::Plotted;
 }
 

@@ -5,7 +5,7 @@
 
 #include "drawing/cad_connection.h"
 #include "route/inverse.h"
-#include "ui/message_service.h"
+#include "engine/user_port.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +41,6 @@ std::string PlotPointText(std::int64_t number, const MeasuredPoint& point);
 /// extents, asks whether to save into `planDrawing` and closes with its message. A point the CAD
 /// application refuses is left out.
 PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<MeasuredPoint>& points,
-    const std::filesystem::path& planDrawing, ui::MessageService& messages, const PlotPointsProgress& progress = {});
+    const std::filesystem::path& planDrawing, engine::UserPort& messages, const PlotPointsProgress& progress = {});
 
 } // namespace qv::route

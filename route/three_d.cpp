@@ -31,36 +31,6 @@ std::string HeaderLine(ThreeDMode mode)
 
 } // namespace
 
-RangeFacts LearnRanges(engine::Mxk& mxk)
-{
-    mxk.PointAtStation(0, 0, 0);
-    mxk.ElevationAt(0);
-    RangeFacts facts;
-    facts.alignmentFirst = mxk.alignmentRange().first;
-    facts.alignmentLast = mxk.alignmentRange().last;
-    facts.common.first = std::max(mxk.alignmentRange().first, mxk.profileRange().first);
-    facts.common.last = std::min(mxk.alignmentRange().last, mxk.profileRange().last);
-    return facts;
-}
-
-std::string CommonRangeLabel(const RangeFacts& facts, const std::string& prefix)
-{
-    if (!facts.common.Overlaps())
-        return "【平：" + engine::StationTextFixed(facts.alignmentFirst, "K") + "---"
-            + engine::StationTextFixed(facts.alignmentLast, "K") + "】";
-    return "【" + engine::StationText(facts.common.first, prefix) + "～" + engine::StationText(facts.common.last, prefix)
-        + "】";
-}
-
-ProposedRange ProposeBatchRange(const CommonRange& range)
-{
-    ProposedRange proposed;
-    const double firstTens = std::floor(range.first / 10) * 10;
-    proposed.first = firstTens == range.first ? range.first : firstTens + 10;
-    proposed.last = std::floor(range.last / 10) * 10;
-    return proposed;
-}
-
 SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, double offset, double skewDmmss)
 {
     SingleResult result;
@@ -75,7 +45,7 @@ SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, 
     return result;
 }
 
-double StepStation(double station, double step, bool forward, const CommonRange& range)
+double StepStation(double station, double step, bool forward, const engine::CommonRange& range)
 {
     if (forward) {
         const double next = station + step;

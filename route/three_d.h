@@ -2,6 +2,7 @@
 // The work of the 3D calculation screen without its window: the common station range, the single
 // calculation, stepping, and the batch table of coordinates and elevations written to 计算结果.
 
+#include "engine/station_ranges.h"
 #include "engine/station_steps.h"
 
 #include <cstdint>
@@ -19,37 +20,6 @@ namespace qv::route {
 /// What a calculation gives: plane coordinates, the centre-line elevation, or both.
 enum class ThreeDMode { Coordinates, Elevation, ThreeD };
 
-/// Stations where both the alignment and the profile are defined.
-struct CommonRange {
-    double first = 0;
-    double last = 0;
-    bool Overlaps() const { return first <= last; }
-};
-
-/// Calls PointAtStation(0, 0, 0) and ElevationAt(0) to learn the alignment's and the profile's
-/// ranges and returns their overlap. `alignmentFirst`/`alignmentLast` get the alignment's range.
-struct RangeFacts {
-    CommonRange common;
-    double alignmentFirst = 0;
-    double alignmentLast = 0;
-};
-RangeFacts LearnRanges(engine::Mxk& mxk);
-
-/// The text of the range label: "【first～last】" with the project prefix, or, when the ranges do
-/// not overlap, "【平：first---last】" of the alignment with prefix K.
-std::string CommonRangeLabel(const RangeFacts& facts, const std::string& prefix);
-
-/// The message shown when alignment and profile have no station in common.
-inline constexpr const char* kNoOverlapText = "错误提示：请检查项目的平竖曲线参数，它们的桩号没有交集！";
-
-/// The batch range proposed from the common range: the first multiple of 10 at or after `first`
-/// and the last multiple of 10 at or before `last`.
-struct ProposedRange {
-    double first = 0;
-    double last = 0;
-};
-ProposedRange ProposeBatchRange(const CommonRange& range);
-
 /// The boxes a single calculation fills; a box whose field is empty stays as it was.
 struct SingleResult {
     std::optional<std::string> x, y, azimuth, z;
@@ -61,7 +31,7 @@ SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, 
 
 /// The station one step back (forward = false) or forward from `station`, staying in `range`:
 /// a step that would leave the range keeps the station where it was.
-double StepStation(double station, double step, bool forward, const CommonRange& range);
+double StepStation(double station, double step, bool forward, const engine::CommonRange& range);
 
 /// A batch run's input.
 struct BatchRequest {

@@ -4,7 +4,7 @@
 #include "project/app_context.h"
 #include "project/screen_widgets.h"
 #include "route/batch_drawing_3d.h"
-#include "route/drawing_busy.h"
+#include "drawing/plan_drawing_open.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 
@@ -176,13 +176,13 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
 
 void ThreeDScreen::LearnRange()
 {
-    const RangeFacts facts = LearnRanges(m_context.mxk);
+    const engine::RangeFacts facts = engine::LearnRanges(m_context.mxk);
     m_range = facts.common;
     const std::string prefix = m_context.workspace.StationPrefix().toStdString();
-    m_rangeLabel->setText(Text(CommonRangeLabel(facts, prefix)));
+    m_rangeLabel->setText(Text(engine::CommonRangeLabel(facts, prefix)));
     if (!m_range.Overlaps())
-        m_context.services.messages.Info(QString::fromUtf8(kNoOverlapText), kErrorTitle);
-    const ProposedRange proposed = ProposeBatchRange(m_range);
+        m_context.services.messages.Info(QString::fromUtf8(engine::kNoOverlapText), kErrorTitle);
+    const engine::ProposedRange proposed = engine::ProposeBatchRange(m_range);
     m_first->setText(Text(engine::GeneralNumberText(proposed.first)));
     m_last->setText(Text(engine::GeneralNumberText(proposed.last)));
 }
@@ -271,7 +271,7 @@ void ThreeDScreen::ShowRunEnd(ui::BatchProgress& progress, double first, double 
 
 void ThreeDScreen::DrawBatch()
 {
-    if (!m_context.cad || RefuseWhileDrawing(*m_context.cad, m_context.services.messages))
+    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     auto& services = m_context.services;

@@ -47,7 +47,7 @@ private:
     void AskToQuit();
 
     project::AppContext& m_context;
-    CommonRange m_range;
+    engine::CommonRange m_range;
 
     ui::NumberBox* m_station = nullptr; // PPP
     ui::NumberBox* m_offset = nullptr; // DDD

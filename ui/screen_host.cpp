@@ -10,10 +10,25 @@ ScreenHost::~ScreenHost()
         delete entry.widget.data();
 }
 
-void ScreenHost::Register(const QString& name, Factory factory)
+void ScreenHost::Register(const QString& name, bool needsProject, Factory factory)
 {
     Entry& entry = m_screens[name];
+    entry.needsProject = needsProject;
     entry.factory = std::move(factory);
+}
+
+bool ScreenHost::NeedsProject(const QString& name) const
+{
+    const auto found = m_screens.find(name);
+    return found != m_screens.end() && found->second.needsProject;
+}
+
+QStringList ScreenHost::Names() const
+{
+    QStringList names;
+    for (const auto& [name, entry] : m_screens)
+        names.push_back(name);
+    return names;
 }
 
 bool ScreenHost::IsRegistered(const QString& name) const

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -24,8 +25,14 @@ public:
     ~ScreenHost();
 
     /// Makes the screen `name` (its objectName) available; the factory runs on first opening.
-    void Register(const QString& name, Factory factory);
+    /// A screen that `needsProject` opens only while a project is chosen and starts again when
+    /// another one is.
+    void Register(const QString& name, bool needsProject, Factory factory);
     bool IsRegistered(const QString& name) const;
+    /// False for a screen that is not registered.
+    bool NeedsProject(const QString& name) const;
+    /// The registered names, in order.
+    QStringList Names() const;
 
     /// Shows the screen `name`, creating it on first use or when it was closed, and brings it
     /// forward (un-minimised, raised, active). While a batch runs anywhere a closed screen is shown
@@ -45,6 +52,7 @@ public:
 
 private:
     struct Entry {
+        bool needsProject = false;
         Factory factory;
         QPointer<QWidget> widget;
     };

@@ -2,6 +2,7 @@
 // The desktop services every screen uses. app/ builds one set and hands it to every screen;
 // tests build one from the fakes in tests/support.
 
+#include "engine/user_port.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
 #include "ui/launcher.h"
@@ -14,6 +15,8 @@ struct Services {
     Launcher& launcher;
     FileDialogService& fileDialogs;
     Clock& clock;
+    /// The user port of the window over `messages` and `launcher`: what logic talks to the user through.
+    engine::UserPort& user;
 };
 
 } // namespace qv::ui

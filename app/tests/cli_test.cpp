@@ -111,7 +111,7 @@ TEST(Cli, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes)
 
 TEST(Cli, ContextPathsFollowDataRootAndProject)
 {
-    engine::NullMessageSink sink;
+    engine::NullUserPort sink;
     std::ostringstream out;
     CliContext context { "/data", "", "K", sink, out, out };
     EXPECT_TRUE(context.ProjectFolder().empty());

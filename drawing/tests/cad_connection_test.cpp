@@ -42,7 +42,7 @@ protected:
     Document& Doc() { return cad.ActiveDocument(); }
     int Count(std::string_view call) const { return int(application->Log().Named(call).size()); }
 
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     RecordingWindow window;
     std::shared_ptr<CadApplication> application = std::make_shared<CadApplication>();
     CadConnection cad { messages, application };
@@ -50,7 +50,7 @@ protected:
 
 TEST(ConnectCad, FailureShowsTheMessageAndTheNextCallTriesAgain)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     bool available = false;
     auto application = std::make_shared<CadApplication>();
     CadConnection cad(messages, [&] { return available ? application : nullptr; });
@@ -71,7 +71,7 @@ TEST(ConnectCad, FailureShowsTheMessageAndTheNextCallTriesAgain)
 
 TEST(ConnectCad, ALauncherThatThrowsCountsAsFailure)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     CadConnection cad(messages, []() -> std::shared_ptr<CadApplication> { throw std::runtime_error("no display"); });
     cad.ConnectCad();
     EXPECT_TRUE(cad.Failed());
@@ -80,7 +80,7 @@ TEST(ConnectCad, ALauncherThatThrowsCountsAsFailure)
 
 TEST(ConnectCad, ShowsTheWindowMaximisedAndTurnsLineweightDisplayOn)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     RecordingWindow window;
     auto application = std::make_shared<CadApplication>();
     application->SetWindow(&window);
@@ -96,7 +96,7 @@ TEST(ConnectCad, ShowsTheWindowMaximisedAndTurnsLineweightDisplayOn)
 
 TEST(ConnectCad, StartsANewDrawingWhenNoneIsOpen)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     auto application = std::make_shared<CadApplication>();
     application->CloseActiveDocument();
     CadConnection cad(messages, application);

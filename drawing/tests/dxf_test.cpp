@@ -94,7 +94,7 @@ protected:
         cad.ConnectCad();
         DrawSample(cad);
     }
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     std::shared_ptr<CadApplication> application = std::make_shared<CadApplication>();
     CadConnection cad { messages, application };
 };
@@ -424,7 +424,7 @@ TEST(DocumentModel, RefusesNumbersThatAreNotFiniteAndTypesKnownVariables)
 /// rewrite the file after a deliberate format change (and look at the difference).
 TEST(DxfGolden, SmallDrawing)
 {
-    engine::NullMessageSink messages;
+    engine::NullUserPort messages;
     auto application = std::make_shared<CadApplication>();
     CadConnection cad(messages, application);
     cad.ConnectCad();

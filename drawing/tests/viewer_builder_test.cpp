@@ -109,7 +109,7 @@ TEST(ViewerBuilder, ChineseTextIsInkedAndHatchFilled)
 
 TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     CadApplication application;
     ViewerWindow window(application, messages);
     application.SetWindow(&window);
@@ -138,7 +138,7 @@ TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
 
 TEST(ViewerWindow, AnIdleWindowStopsPainting)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     CadApplication application;
     ViewerWindow window(application, messages);
     application.SetWindow(&window);
@@ -155,7 +155,7 @@ TEST(ViewerWindow, AnIdleWindowStopsPainting)
 
 TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
 {
-    engine::RecordingMessageSink messages;
+    engine::RecordingUserPort messages;
     CadApplication application;
     ViewerWindow window(application, messages);
     application.SetWindow(&window);

@@ -337,7 +337,7 @@ struct Piece {
 // Element lines as the editor writes them, each element starting where the previous one ends.
 std::vector<std::string> JoinedRoute(double x0, double y0, const char* startAzimuth, std::span<const Piece> pieces)
 {
-    NullMessageSink sink;
+    NullUserPort sink;
     Mxk m(sink);
     std::vector<std::string> lines;
     double x = x0, y = y0, station = 0;
@@ -471,7 +471,7 @@ struct LiteralWalk {
 
 LiteralWalk WalkLiterally(Mxk& m, double x, double y)
 {
-    NullMessageSink sink;
+    NullUserPort sink;
     double s = m.alignmentRange().first;
     double across = 0;
     bool settled = false;

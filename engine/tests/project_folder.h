@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 #include "engine/mxk.h"
 #include "files/tests/temp_dir.h"
 #include "files/text_file.h"
@@ -39,7 +39,7 @@ private:
 struct EngineOnProject {
     EngineOnProject() { mxk.SetParameterFolder(project.path()); }
     ProjectFolder project;
-    RecordingMessageSink messages;
+    RecordingUserPort messages;
     Mxk mxk { messages };
 };
 

@@ -50,7 +50,7 @@ TEST(RoundText, HalfToEvenWithExactlyThePlaces)
         { 123.456, 6, "123.456000" }, { 0.5, 1, "0.5" }, { 1000000.5, 0, "1000000" }, { -0.25, 1, "-0.2" },
         { 1.005, 2, "1.00" }, // 1.005·100 is 100.49999… in binary
     };
-    NullMessageSink sink;
+    NullUserPort sink;
     for (const Case& c : cases)
         EXPECT_EQ(RoundText(c.v, c.places, sink), c.text) << c.v << " " << c.places;
 }
@@ -58,7 +58,7 @@ TEST(RoundText, HalfToEvenWithExactlyThePlaces)
 TEST(RoundText, PlacesOutsideZeroToSixGiveEmptyAndOneMessage)
 {
     for (const int places : { -1, 7 }) {
-        RecordingMessageSink sink;
+        RecordingUserPort sink;
         EXPECT_EQ(RoundText(1.5, places, sink), std::nullopt);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].first, "提示");
@@ -111,7 +111,7 @@ TEST(NumberText, ReadingTakesTheLeadingNumber)
 
 TEST(ConvertAngle, ModesAsDocumented)
 {
-    NullMessageSink sink;
+    NullUserPort sink;
     EXPECT_EQ(Number(ConvertAngle(90, 1, sink)), 1.570796326794895);
     EXPECT_DOUBLE_EQ(Number(ConvertAngle(12.3015, 1, sink)), (12 + 30.0 / 60 + 15.0 / 3600) * kPi / 180);
     EXPECT_DOUBLE_EQ(Number(ConvertAngle(12.508333333, 2, sink)), 12.303);
@@ -132,7 +132,7 @@ TEST(ConvertAngle, ModesAsDocumented)
 TEST(ConvertAngle, OtherModesGiveEmptyAndOneMessage)
 {
     for (const int mode : { -1, 7 }) {
-        RecordingMessageSink sink;
+        RecordingUserPort sink;
         EXPECT_EQ(ConvertAngle(1.0, mode, sink), std::nullopt);
         ASSERT_EQ(sink.messages.size(), 1u);
         EXPECT_EQ(sink.messages[0].first, "提示");
@@ -205,7 +205,7 @@ TEST(DistanceAzimuth, QuadrantsAxesAndSnap)
 
 TEST(NumericHelpers, PolarArcSineWrapsAndSigns)
 {
-    RecordingMessageSink sink;
+    RecordingUserPort sink;
     EXPECT_DOUBLE_EQ(PolarCoordinate(1, 2, 10, 0, 1, sink), 11);
     EXPECT_DOUBLE_EQ(PolarCoordinate(1, 2, 10, kHalfPi, 2, sink), 12);
     EXPECT_TRUE(sink.messages.empty());

@@ -3,7 +3,7 @@
 #include "project/horizontal_curve_editor_screen.h"
 #include "project/vertical_curve_editor_screen.h"
 
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
 #include "project/workspace.h"
@@ -35,7 +35,7 @@ struct EditorFixture {
     QStringList Lines(const char* name) const { return testsupport::ReadGbkLines(File(name)); }
 
     testsupport::TempDataRoot root;
-    engine::RecordingMessageSink engineMessages;
+    engine::RecordingUserPort engineMessages;
     engine::Mxk mxk{engineMessages};
     Workspace workspace{root.Path(), mxk};
     testsupport::TestServices services;

@@ -4,7 +4,7 @@
 #include "project/main_screen.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/project_builder.h"
-#include "ui/service_message_sink.h"
+#include "ui/window_user_port.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,7 +28,7 @@ class MainScreenTest : public ::testing::Test {
 protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
-    ui::ServiceMessageSink sink { fakes.messages };
+    ui::WindowUserPort sink { fakes.messages, fakes.launcher };
     engine::Mxk mxk { sink };
     Workspace workspace { root.Path(), mxk };
     AppContext context { workspace, mxk, fakes.services };
@@ -313,11 +313,12 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     EXPECT_FALSE(Find<QLabel>("Label8")->isEnabled());
 
     int made = 0;
-    screen->registerScreen("三维", [&] {
+    screen->screens().Register("三维", true, [&] {
         ++made;
         return new QWidget;
     });
-    screen->registerScreen("正反", [] { return new QWidget; });
+    screen->screens().Register("正反", false, [] { return new QWidget; });
+    screen->UpdateOpeners();
     EXPECT_TRUE(route->isEnabled());
     EXPECT_TRUE(tool->isEnabled());
     EXPECT_TRUE(menu->isEnabled());
@@ -337,7 +338,8 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     ASSERT_EQ(context.screens, &screen->screens()); // how one screen opens another
     EXPECT_EQ(context.screens->Open("三维"), screen->screens().Existing("三维"));
 
-    screen->registerScreen("浏览器", [] { return new QWidget; });
+    screen->screens().Register("浏览器", false, [] { return new QWidget; });
+    screen->UpdateOpeners();
     QTest::mouseClick(Find<QLabel>("Label8"), Qt::LeftButton);
     EXPECT_NE(screen->screens().Existing("浏览器"), nullptr);
 
@@ -355,15 +357,16 @@ TEST_F(MainScreenTest, ScreensOfTheRouteStartAgainForANewProjectAndLeaveWithTheL
     testsupport::MakeProject(root.Path(), "B");
     Start();
     int made = 0;
-    screen->registerScreen("三维", [&] {
+    screen->screens().Register("三维", true, [&] {
         ++made;
         return new QWidget;
     });
     int tools = 0;
-    screen->registerScreen("正反", [&] {
+    screen->screens().Register("正反", false, [&] {
         ++tools;
         return new QWidget;
     });
+    screen->UpdateOpeners();
     Choose("A");
     Find<QPushButton>("三维计算")->click();
     Find<QPushButton>("坐标正反1")->click();

@@ -24,7 +24,7 @@ TEST(MireldaScreen, ConvertsTheChosenAlignmentSheetIntoTheRoutesFolder)
 {
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
-    engine::NullMessageSink sink;
+    engine::NullUserPort sink;
     engine::Mxk mxk {sink};
     Workspace workspace {root.Path(), mxk};
     AppContext context {workspace, mxk, fakes.services};

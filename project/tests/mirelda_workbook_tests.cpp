@@ -32,7 +32,7 @@ protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
     ServicesExchangeUser user {fakes.services};
-    engine::NullMessageSink sink;
+    engine::NullUserPort sink;
     engine::Mxk mxk {sink};
     fs::path dataRoot = ui::ToFsPath(root.Path());
     fs::path output = dataRoot / "参数文件" / "G1";

@@ -21,7 +21,7 @@ class RouteDataScreenTest : public ::testing::Test {
 protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
-    engine::NullMessageSink sink;
+    engine::NullUserPort sink;
     engine::Mxk mxk {sink};
     Workspace workspace {root.Path(), mxk};
     AppContext context {workspace, mxk, fakes.services};
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(RouteDataScreenTest, EditorButtonsFollowTheRegisteredScreens)
 {
-    screens.Register(QStringLiteral("平曲线"), [] {
+    screens.Register(QStringLiteral("平曲线"), true, [] {
         auto* editor = new QWidget;
         editor->setObjectName(QStringLiteral("平曲线"));
         return editor;

@@ -59,7 +59,7 @@ protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
     ServicesExchangeUser user {fakes.services};
-    engine::NullMessageSink sink;
+    engine::NullUserPort sink;
     engine::Mxk mxk {sink};
 
     RouteDataPlace Project(const QString& name, const std::map<QString, QStringList>& files = {})
@@ -187,7 +187,7 @@ TEST_F(RouteDataTest, ChainModeComputesEachStartFromThePreviousElement)
     const double arcEndX = 1000 + chord * std::cos(chordAzimuth);
     const double arcEndY = 2100 + chord * std::sin(chordAzimuth);
     const double arcEndDms = engine::DegreesToDms(90 - turn * 180 / engine::kPi);
-    engine::NullMessageSink quiet;
+    engine::NullUserPort quiet;
     const auto round = [&](double v, int places) { return *engine::RoundText(v, places, quiet); };
 
     WorkbookStatus status;

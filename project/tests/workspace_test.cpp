@@ -11,7 +11,7 @@ namespace {
 
 TEST(Workspace, PathsFollowTheCurrentProjectAndTheEngineFollowsThem)
 {
-    engine::NullMessageSink sink;
+    engine::NullUserPort sink;
     engine::Mxk mxk(sink);
     Workspace workspace("/data/Quorvane/", mxk);
     EXPECT_EQ(workspace.DataRoot(), "/data/Quorvane");

@@ -37,9 +37,11 @@ struct DrawingFixture {
     }
 
     testsupport::TempDataRoot root;
-    engine::RecordingMessageSink engineMessages;
-    engine::RecordingMessageSink cadMessages;
+    engine::RecordingUserPort engineMessages;
+    engine::RecordingUserPort cadMessages;
     testsupport::FakeMessageService messages;
+    testsupport::FakeLauncher launcher;
+    ui::WindowUserPort user{messages, launcher};
     engine::Mxk mxk;
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
     drawing::CadConnection cad;
@@ -105,7 +107,7 @@ TEST(PlotPoints, IntoTheExistingPlanDrawingAndSaved)
     std::vector<std::string> current;
     PlotPointsProgress progress;
     progress.step = [&](std::int64_t, const std::string& text) { current.push_back(text); };
-    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.messages, progress), PlotPointsEnd::Plotted);
+    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.user, progress), PlotPointsEnd::Plotted);
     EXPECT_EQ(current, (std::vector<std::string> { "1:1003,2010,4.75", "2:995.5,2050.25,5.5" }));
     EXPECT_EQ(f.messages.Texts(),
         (QStringList { QStringLiteral("您确定把点加载到平面图中并保存吗？"), QStringLiteral("点在平面图展点完毕，请自行查看！") }));
@@ -126,14 +128,14 @@ TEST(PlotPoints, WithoutPlanDrawingTheUserStopsOrGoesOn)
 {
     DrawingFixture f;
     f.messages.AnswerNext(ui::MessageAnswer::Ok);
-    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.messages), PlotPointsEnd::Stopped);
+    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.user), PlotPointsEnd::Stopped);
     EXPECT_EQ(f.messages.Last().text, QStringLiteral("平面图不存在，请先点击【平面图绘制】，再展点！"));
     EXPECT_TRUE(f.Model().empty());
 
     // Cancel goes on in the drawing that is open; not saved when the user says so.
     f.messages.AnswerNext(ui::MessageAnswer::Cancel);
     f.messages.AnswerNext(ui::MessageAnswer::Cancel);
-    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.messages), PlotPointsEnd::Plotted);
+    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.user), PlotPointsEnd::Plotted);
     EXPECT_EQ(f.All<drawing::Point>().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(f.plan));
     EXPECT_EQ(f.messages.Last().text, QStringLiteral("点在平面图展点完毕，请自行查看！"));

@@ -1,7 +1,7 @@
 #include "route/inverse.h"
 #include "route/inverse_screen.h"
 
-#include "route/tests/route_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +11,8 @@
 
 namespace qv::route {
 namespace {
+
+using namespace testsupport;
 
 const QString kPointFile = QStringLiteral(QV_TEST_DATA_DIR "/measured_points.txt");
 
@@ -76,7 +78,7 @@ TEST(PointFile, AcceptsOnlyLowerCaseDatAndTxt)
 
 TEST(InverseBatch, WritesAllTenColumnsByteForByte)
 {
-    RouteFixture f;
+    ScreenFixture f;
     const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
     std::vector<std::string> progress;
     const auto outcome = RunInverseBatch(f.mxk, reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()),
@@ -94,7 +96,7 @@ TEST(InverseBatch, WritesAllTenColumnsByteForByte)
 // message coming again at every pass of every point.
 TEST(InverseBatch, AnAlignmentWithoutElementsIsToldOnce)
 {
-    RouteFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {}}});
+    ScreenFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {}}});
     const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
     const auto outcome = RunInverseBatch(f.mxk, reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()));
     EXPECT_EQ(outcome.rows, 3);
@@ -116,7 +118,7 @@ TEST(InverseBatch, AnAlignmentWithoutElementsIsToldOnce)
 
 TEST(InverseScreen, InversesATypedPointWithTheChosenDecimals)
 {
-    RouteFixture f;
+    ScreenFixture f;
     InverseScreen screen(f.context);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("反算桩号"));
     Click(screen, "单点反算");
@@ -155,7 +157,7 @@ TEST(InverseScreen, InversesATypedPointWithTheChosenDecimals)
 
 TEST(InverseScreen, OpensAMeasuredPointFileAndRunsTheBatch)
 {
-    RouteFixture f;
+    ScreenFixture f;
     InverseScreen screen(f.context);
     auto& messages = f.services.messages;
 
@@ -200,7 +202,7 @@ TEST(InverseScreen, OpensAMeasuredPointFileAndRunsTheBatch)
 
 TEST(InverseScreen, BatchBeforeAnyFileWritesTheHeaderOnly)
 {
-    RouteFixture f;
+    ScreenFixture f;
     InverseScreen screen(f.context);
     Click(screen, "批量反算");
     EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))),
@@ -212,7 +214,7 @@ TEST(InverseScreen, BatchBeforeAnyFileWritesTheHeaderOnly)
 // at 1000, and the walk must not start from the stale station 0.
 TEST(InverseScreen, WalksFromTheAlignmentsCurrentStart)
 {
-    RouteFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {QStringLiteral("1000,1100,1000,2000,90,0,0")}}});
+    ScreenFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {QStringLiteral("1000,1100,1000,2000,90,0,0")}}});
     InverseScreen screen(f.context);
     Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("1000"));
     Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("2050"));

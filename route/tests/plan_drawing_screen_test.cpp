@@ -2,10 +2,10 @@
 // drawing and the folder button.
 #include "route/plan_drawing_screen.h"
 
-#include "route/tests/route_fixture.h"
+#include "tests/support/screen_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/project_builder.h"
-#include "ui/service_message_sink.h"
+#include "ui/window_user_port.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -20,6 +20,8 @@
 namespace qv::route {
 namespace {
 
+using namespace testsupport;
+
 struct ScreenFixture {
     ScreenFixture()
     {
@@ -33,7 +35,7 @@ struct ScreenFixture {
 
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
-    ui::ServiceMessageSink sink { fakes.messages };
+    ui::WindowUserPort sink { fakes.messages, fakes.launcher };
     engine::Mxk mxk { sink };
     project::Workspace workspace { root.Path(), mxk };
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();

@@ -53,9 +53,9 @@ struct PlanFixture {
     }
 
     testsupport::TempDataRoot root;
-    engine::RecordingMessageSink engineMessages;
-    engine::RecordingMessageSink cadMessages;
-    engine::RecordingMessageSink planMessages;
+    engine::RecordingUserPort engineMessages;
+    engine::RecordingUserPort cadMessages;
+    engine::RecordingUserPort planMessages;
     engine::Mxk mxk;
     std::shared_ptr<drawing::CadApplication> application;
     drawing::CadConnection cad;

@@ -1,13 +1,13 @@
 // The drawing buttons of the 3D and inverse screens: 批量成图 and 展点 through the context's CAD
 // application, and one drawing at a time across the screens.
-#include "route/drawing_busy.h"
+#include "drawing/plan_drawing_open.h"
 #include "route/inverse_screen.h"
 #include "route/plan_drawing_screen.h"
 #include "route/three_d_screen.h"
 
 #include "drawing/cad_connection.h"
-#include "route/tests/route_fixture.h"
-#include "ui/service_message_sink.h"
+#include "tests/support/screen_fixture.h"
+#include "ui/window_user_port.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,11 +19,13 @@
 namespace qv::route {
 namespace {
 
-struct CadFixture : RouteFixture {
+using namespace testsupport;
+
+struct CadFixture : ScreenFixture {
     CadFixture() { context.cad = &cad; }
     std::size_t Count(const char* call) { return application->Log().Named(call).size(); }
 
-    ui::ServiceMessageSink sink { services.messages };
+    ui::WindowUserPort sink { services.messages, services.launcher };
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
     drawing::CadConnection cad { sink, application };
 };

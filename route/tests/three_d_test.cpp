@@ -1,7 +1,7 @@
 #include "route/three_d.h"
 #include "route/three_d_screen.h"
 
-#include "route/tests/route_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +13,9 @@
 namespace qv::route {
 namespace {
 
-BatchRequest Request(const RouteFixture& f, double a, double b, double d, double h, ThreeDMode mode)
+using namespace testsupport;
+
+BatchRequest Request(const ScreenFixture& f, double a, double b, double d, double h, ThreeDMode mode)
 {
     BatchRequest request;
     request.first = a;
@@ -46,7 +48,7 @@ TEST(ThreeDBatch, WritesTheTableOfEveryModeByteForByte)
          "batch_elevation_stop.csv", 4, 100},
     };
     for (const auto& c : cases) {
-        RouteFixture f;
+        ScreenFixture f;
         std::vector<double> stations;
         std::int64_t announced = 0;
         BatchObserver observer;
@@ -64,7 +66,7 @@ TEST(ThreeDBatch, WritesTheTableOfEveryModeByteForByte)
 
 TEST(ThreeDBatch, StopsBeforeTheFirstStationOutsideTheAlignment)
 {
-    RouteFixture f;
+    ScreenFixture f;
     const auto outcome = RunBatch(f.mxk, Request(f, 90, 130, 0, 10, ThreeDMode::ThreeD));
     EXPECT_TRUE(outcome.stoppedOutOfRange);
     EXPECT_EQ(outcome.rows, 2); // 90 and 100; 110 lies past the alignment
@@ -76,7 +78,7 @@ TEST(ThreeDBatch, StopsBeforeTheFirstStationOutsideTheAlignment)
 
 TEST(ThreeDBatch, ASecondRunOfTheSameRangeTakesTheNextNumber)
 {
-    RouteFixture f;
+    ScreenFixture f;
     RunBatch(f.mxk, Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates));
     const auto second = RunBatch(f.mxk, Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates));
     EXPECT_EQ(ui::FromFsPath(second.file.filename()), QStringLiteral("批量坐标2 [0--20].csv"));
@@ -90,7 +92,7 @@ TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
         double a, b, h;
     } cases[] = {{"zero step", 0, 20, 0}, {"step against the range", 0, 20, -10}, {"start above the end", 20, 0, 10}};
     for (const auto& c : cases) {
-        RouteFixture f;
+        ScreenFixture f;
         const auto outcome = RunBatch(f.mxk, Request(f, c.a, c.b, 0, c.h, ThreeDMode::Coordinates));
         ASSERT_TRUE(outcome.refusal) << c.name;
         EXPECT_EQ(outcome.rows, 0) << c.name;
@@ -100,18 +102,18 @@ TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
 
 TEST(ThreeD, ProposesTheBatchRangeOnTheTensInsideTheCommonRange)
 {
-    EXPECT_EQ(ProposeBatchRange({3.2, 96.8}).first, 10);
-    EXPECT_EQ(ProposeBatchRange({3.2, 96.8}).last, 90);
-    EXPECT_EQ(ProposeBatchRange({20, 96.8}).first, 20);
-    EXPECT_EQ(ProposeBatchRange({-15, -1}).first, -10);
-    EXPECT_EQ(ProposeBatchRange({-15, -1}).last, -10);
+    EXPECT_EQ(engine::ProposeBatchRange({3.2, 96.8}).first, 10);
+    EXPECT_EQ(engine::ProposeBatchRange({3.2, 96.8}).last, 90);
+    EXPECT_EQ(engine::ProposeBatchRange({20, 96.8}).first, 20);
+    EXPECT_EQ(engine::ProposeBatchRange({-15, -1}).first, -10);
+    EXPECT_EQ(engine::ProposeBatchRange({-15, -1}).last, -10);
 }
 
 // ---- The screen ------------------------------------------------------------------------------
 
 TEST(ThreeDScreen, OpensWithTheCommonRangeAndItsProposedBatchRange)
 {
-    RouteFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,96.8,1000,2000,90,0,0")}},
+    ScreenFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,96.8,1000,2000,90,0,0")}},
                     {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("3.2,100,0"), QStringLiteral("200,110,0")}}});
     ThreeDScreen screen(f.context);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Quorvane--三维计算"));
@@ -125,7 +127,7 @@ TEST(ThreeDScreen, OpensWithTheCommonRangeAndItsProposedBatchRange)
 
 TEST(ThreeDScreen, ToldWhenAlignmentAndProfileDoNotOverlap)
 {
-    RouteFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
+    ScreenFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
                     {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("200,100,0"), QStringLiteral("300,110,0")}}});
     ThreeDScreen screen(f.context);
     EXPECT_EQ(Find<QLabel>(screen, "Label13")->text(), QStringLiteral("【平：K0+000.000---K0+100.000】"));
@@ -136,7 +138,7 @@ TEST(ThreeDScreen, ToldWhenAlignmentAndProfileDoNotOverlap)
 
 TEST(ThreeDScreen, CalculatesInEachModeAndStepsWithinTheCommonRange)
 {
-    RouteFixture f;
+    ScreenFixture f;
     ThreeDScreen screen(f.context);
     Find<QLineEdit>(screen, "PPP")->setText(QStringLiteral("30"));
     Find<QLineEdit>(screen, "DDD")->setText(QStringLiteral("5"));
@@ -173,7 +175,7 @@ TEST(ThreeDScreen, CalculatesInEachModeAndStepsWithinTheCommonRange)
 // Enter in a box of the single calculation presses 单点计算; in a box of the batch it starts nothing.
 TEST(ThreeDScreen, EnterInASingleBoxCalculates)
 {
-    RouteFixture f;
+    ScreenFixture f;
     ThreeDScreen screen(f.context);
     Find<QLineEdit>(screen, "PPP")->setText(QStringLiteral("30"));
     QTest::keyClick(Find<QLineEdit>(screen, "DDD"), Qt::Key_Return);
@@ -184,7 +186,7 @@ TEST(ThreeDScreen, EnterInASingleBoxCalculates)
 
 TEST(ThreeDScreen, BatchShowsProgressRangeAndTiming)
 {
-    RouteFixture f;
+    ScreenFixture f;
     ThreeDScreen screen(f.context);
     Find<QRadioButton>(screen, "Option3")->click();
     Find<QLineEdit>(screen, "Text1")->setText(QStringLiteral("0"));
@@ -211,7 +213,7 @@ TEST(ThreeDScreen, BatchShowsProgressRangeAndTiming)
 
 TEST(ThreeDScreen, QuitsOnlyWhenConfirmed)
 {
-    RouteFixture f;
+    ScreenFixture f;
     ThreeDScreen screen(f.context);
     screen.show();
     f.services.messages.AnswerNext(ui::MessageAnswer::Cancel);

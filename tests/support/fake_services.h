@@ -3,6 +3,7 @@
 // from a script. TestServices bundles one of each and hands out the ui::Services of them.
 
 #include "ui/services.h"
+#include "ui/window_user_port.h"
 
 #include <QDateTime>
 #include <QString>
@@ -115,7 +116,8 @@ struct TestServices {
     FakeLauncher launcher;
     FakeFileDialogs fileDialogs;
     FakeClock clock;
-    ui::Services services { messages, launcher, fileDialogs, clock };
+    ui::WindowUserPort user { messages, launcher };
+    ui::Services services { messages, launcher, fileDialogs, clock, user };
 };
 
 } // namespace qv::testsupport

@@ -62,7 +62,7 @@ TEST(ScreenHost, MakesEachScreenOnceAndBringsItBack)
 {
     ScreenHost host;
     int made = 0;
-    host.Register("三维", [&] {
+    host.Register("三维", true, [&] {
         ++made;
         return new QWidget;
     });
@@ -92,7 +92,7 @@ TEST(ScreenHost, ClosedScreenStartsAfreshUnlessABatchIsRunning)
 {
     ScreenHost host;
     int made = 0;
-    host.Register("三维", [&] {
+    host.Register("三维", true, [&] {
         ++made;
         return new QWidget;
     });

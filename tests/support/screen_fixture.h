@@ -1,9 +1,9 @@
 #pragma once
-// A project on disk with the engine, the workspace and fake services around it, for the route
-// screens' tests.
+// What screen tests share: a project on disk with the engine, the workspace and fake services
+// around it, finding a screen's controls by objectName, and the bytes of written files.
 
 #include "drawing/cad_application.h"
-#include "engine/message_sink.h"
+#include "engine/user_port.h"
 #include "engine/mxk.h"
 #include "files/text_file.h"
 #include "project/app_context.h"
@@ -24,7 +24,7 @@
 #include <vector>
 #include <string>
 
-namespace qv::route {
+namespace qv::testsupport {
 
 /// A straight of 100 m heading east from (1000, 2000) and a profile rising 0.1 per metre from 100.
 inline const std::map<QString, QStringList> kEastStraight = {
@@ -32,22 +32,22 @@ inline const std::map<QString, QStringList> kEastStraight = {
     {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("0,100,0"), QStringLiteral("100,110,0")}},
 };
 
-struct RouteFixture {
-    explicit RouteFixture(const std::map<QString, QStringList>& parameterFiles = kEastStraight)
+struct ScreenFixture {
+    explicit ScreenFixture(const std::map<QString, QStringList>& parameterFiles = kEastStraight)
     {
-        testsupport::MakeProject(root.Path(), project, parameterFiles);
+        MakeProject(root.Path(), project, parameterFiles);
         workspace.SetCurrentProject(project);
     }
 
     QString ResultFile(const QString& name) const { return workspace.ResultFile(name); }
     QStringList ResultFiles() const { return QDir(workspace.ResultFolder()).entryList(QDir::Files, QDir::Name); }
 
-    testsupport::TempDataRoot root;
+    TempDataRoot root;
     QString project = QStringLiteral("测试路线");
-    engine::RecordingMessageSink engineMessages;
+    engine::RecordingUserPort engineMessages;
     engine::Mxk mxk{engineMessages};
     project::Workspace workspace{root.Path(), mxk};
-    testsupport::TestServices services;
+    TestServices services;
     project::AppContext context{workspace, mxk, services.services};
 };
 
@@ -88,4 +88,4 @@ inline void Click(QWidget& screen, const char* name)
     Find<QPushButton>(screen, name)->click();
 }
 
-} // namespace qv::route
+} // namespace qv::testsupport
