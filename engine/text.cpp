@@ -198,6 +198,12 @@ std::string StationTextFixed(double stationM, std::string_view prefix)
     return std::string(prefix) + GeneralNumberText(km) + "+" + FixedText(a - 1000 * km, 3, 3);
 }
 
+std::string RoundTo(double v, int places)
+{
+    NullUserPort noMessages;
+    return RoundText(v, places, noMessages).value_or(std::string());
+}
+
 std::optional<std::string> RoundText(double v, int places, UserPort& sink)
 {
     if (places < 0 || places > 6) {

@@ -60,6 +60,8 @@ std::string StationTextFixed(double stationM, std::string_view prefix);
 /// exactly that many decimals: RoundText(2.5, 0) = "2", RoundText(7, 3) = "7.000". Places outside
 /// 0..6 show a message and give nullopt.
 std::optional<std::string> RoundText(double v, int places, UserPort& sink);
+/// RoundText(v, places) for places the caller knows to lie in 0..6, so no message can arise.
+std::string RoundTo(double v, int places);
 /// The number RoundText writes: v rounded half-even to `places` (0..6) decimals.
 double RoundHalfEven(double v, int places);
 

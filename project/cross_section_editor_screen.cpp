@@ -2,7 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "project/vertical_curve_editor_screen.h"
 
 #include <QGridLayout>
@@ -76,7 +76,7 @@ QWidget* CrossSectionEditorScreen::BuildTable(Table& table, const QString& title
     grid->addWidget(right, 0, 1);
     for (int i = 0; i < 4; ++i) {
         // The station may be negative; widths cannot (their boxes refuse the sign keys).
-        table.boxes[i] = NamedNumberBox(prefix + QString::number(i), i == 0 ? ui::NumberBox::Sign::Signed : valueKeys, defaults[i]);
+        table.boxes[i] = ui::NamedNumberBox(prefix + QString::number(i), i == 0 ? ui::NumberBox::Sign::Signed : valueKeys, defaults[i]);
         grid->addWidget(new QLabel(captions[i]), i + 1, 0);
         grid->addWidget(table.boxes[i], i + 1, 1);
     }

@@ -2,7 +2,7 @@
 // The cross-section editor 横断线: appends band widths to 左宽.txt / 右宽.txt and cross slopes to
 // 左横.txt / 右横.txt, each as typed.
 
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 
 #include <QWidget>
 

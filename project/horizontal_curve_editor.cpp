@@ -3,7 +3,6 @@
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/number_reading.h"
-#include "project/number_text.h"
 
 #include <cmath>
 
@@ -21,7 +20,7 @@ double Value(const std::string& text)
 
 std::string RadiusText(double radius)
 {
-    return engine::GeneralNumberText(Value(RoundTo(radius, kRadiusDecimals)));
+    return engine::GeneralNumberText(Value(engine::RoundTo(radius, kRadiusDecimals)));
 }
 
 } // namespace
@@ -84,8 +83,8 @@ ElementTexts PrepareNextElement(engine::Mxk& mxk, const ElementTexts& boxes)
     const auto& point = mxk.pointResult();
     ElementTexts next;
     next[kStartStation] = engine::GeneralNumberText(end);
-    next[kStartX] = RoundTo(point.x, 4);
-    next[kStartY] = RoundTo(point.y, 4);
+    next[kStartX] = engine::RoundTo(point.x, 4);
+    next[kStartY] = engine::RoundTo(point.y, 4);
     next[kStartAzimuth] = engine::GeneralNumberText(point.azimuthDms);
     next[kStartRadius] = engine::GeneralNumberText(Value(boxes[kEndRadius]));
     return next;

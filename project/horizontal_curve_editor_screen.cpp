@@ -2,7 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "project/parameter_list.h"
 
 #include <QGridLayout>
@@ -50,7 +50,7 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     for (std::size_t i = 0; i < kElementBoxCount; ++i) {
         const BoxLayout& box = kBoxLayouts[i];
         auto* label = new QLabel(QString::fromUtf8(box.caption));
-        m_boxes[i] = NamedNumberBox(QString::fromUtf8(box.name), ui::NumberBox::Sign::Signed);
+        m_boxes[i] = ui::NamedNumberBox(QString::fromUtf8(box.name), ui::NumberBox::Sign::Signed);
         if (box.tip) {
             m_boxes[i]->setToolTip(QString::fromUtf8(box.tip));
             label->setToolTip(QString::fromUtf8(box.tip));
@@ -72,7 +72,7 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
 
     auto* add = new QPushButton(QStringLiteral("添加计算(&A)"));
     add->setObjectName(QStringLiteral("添加计算"));
-    PressOnEnter(add, {m_boxes.begin(), m_boxes.end()});
+    ui::PressOnEnter(add, {m_boxes.begin(), m_boxes.end()});
     auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
     view->setObjectName(QStringLiteral("查看线元"));
     auto* buttons = new QHBoxLayout;

@@ -2,7 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/mirelda_workbook.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "ui/fs_path.h"
 
 #include <QDir>
@@ -42,10 +42,10 @@ MireldaScreen::MireldaScreen(AppContext& context, QWidget* parent) : QWidget(par
     choiceRow->addWidget(m_intersections);
     choiceRow->addWidget(elements);
 
-    QPushButton* edit = NamedButton(QStringLiteral("输入Excel数据"), QStringLiteral("Excel参数录入"));
-    QPushButton* convert = NamedButton(QStringLiteral("生成文本"), QStringLiteral("生成参数文件"));
-    QPushButton* view = NamedButton(QStringLiteral("查看"), QStringLiteral("查看"));
-    QPushButton* quit = NamedButton(QStringLiteral("退出"), QStringLiteral("退出"));
+    QPushButton* edit = ui::NamedButton(QStringLiteral("输入Excel数据"), QStringLiteral("Excel参数录入"));
+    QPushButton* convert = ui::NamedButton(QStringLiteral("生成文本"), QStringLiteral("生成参数文件"));
+    QPushButton* view = ui::NamedButton(QStringLiteral("查看"), QStringLiteral("查看"));
+    QPushButton* quit = ui::NamedButton(QStringLiteral("退出"), QStringLiteral("退出"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {edit, convert, view, quit})
         buttons->addWidget(button);

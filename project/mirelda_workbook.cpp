@@ -3,7 +3,6 @@
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/records.h"
-#include "project/number_text.h"
 #include "project/workspace.h"
 
 #include <QString>
@@ -72,7 +71,7 @@ std::string Plain(const CellValue& cell)
 
 std::string Rounded(const CellValue& cell, int places)
 {
-    return RoundTo(ReducedValue(cell), places);
+    return engine::RoundTo(ReducedValue(cell), places);
 }
 
 std::string General(const CellValue& cell) { return engine::GeneralNumberText(ReducedValue(cell)); }
@@ -133,7 +132,7 @@ private:
                 return false;
             const double before = ReducedValue(sheet.Value(r, 2));
             const double shift = before - ReducedValue(sheet.Value(r, 3));
-            sheet.SetText(r, 4, RoundTo(shift, 3));
+            sheet.SetText(r, 4, engine::RoundTo(shift, 3));
             m_breaks.push_back({before, shift});
         }
         return true;

@@ -2,7 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/route_data_workbook.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "ui/fs_path.h"
 #include "ui/screen_host.h"
 
@@ -35,7 +35,7 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
     } openers[] = {{"平曲1", "平曲线", "平曲线"}, {"竖曲1", "竖曲线", "竖曲线"}, {"超高加宽1", "超高加宽", "横断线"}};
     int column = 0;
     for (const auto& opener : openers) {
-        QPushButton* button = NamedButton(QString::fromUtf8(opener.name), QString::fromUtf8(opener.caption));
+        QPushButton* button = ui::NamedButton(QString::fromUtf8(opener.name), QString::fromUtf8(opener.caption));
         const QString screen = QString::fromUtf8(opener.screen);
         button->setEnabled(screens.IsRegistered(screen));
         connect(button, &QPushButton::clicked, this, [this, &screens, screen] {
@@ -44,15 +44,15 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
         });
         editors->addWidget(button, 0, column++);
     }
-    QPushButton* folder = NamedButton(QStringLiteral("参数1"), QStringLiteral("参数文件"));
+    QPushButton* folder = ui::NamedButton(QStringLiteral("参数1"), QStringLiteral("参数文件"));
     editors->addWidget(folder, 0, column);
     connect(folder, &QPushButton::clicked, this, [this] {
         if (NeedProject())
             m_context.services.launcher.OpenFolder(m_context.workspace.ParameterFolder());
     });
 
-    QPushButton* exportButton = NamedButton(QStringLiteral("生成参数"), QStringLiteral("平竖横宽数据生成Excel表格"));
-    QPushButton* importButton = NamedButton(QStringLiteral("生成文本"), QStringLiteral("Excel表格数据生成txt文本参数"));
+    QPushButton* exportButton = ui::NamedButton(QStringLiteral("生成参数"), QStringLiteral("平竖横宽数据生成Excel表格"));
+    QPushButton* importButton = ui::NamedButton(QStringLiteral("生成文本"), QStringLiteral("Excel表格数据生成txt文本参数"));
     for (QPushButton* button : {exportButton, importButton})
         button->setMinimumHeight(button->sizeHint().height() * 3 / 2);
     connect(exportButton, &QPushButton::clicked, this, &RouteDataScreen::Export);

@@ -3,7 +3,6 @@
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/records.h"
-#include "project/number_text.h"
 
 #include <algorithm>
 
@@ -104,7 +103,7 @@ void WriteSectionTable(Worksheet& sheet, int first, const std::vector<std::array
         sheet.SetText(row, first + 1, ExportStationText(records[k][0], prefix));
         for (int i = 1; i <= 3; ++i) {
             if (slopes) // a percentage typed as text is stored as its number: -2.00% is -0.02
-                sheet.SetText(row, first + 1 + i, RoundTo(records[k][i], 2) + "%");
+                sheet.SetText(row, first + 1 + i, engine::RoundTo(records[k][i], 2) + "%");
             else
                 sheet.SetNumber(row, first + 1 + i, records[k][i]);
         }

@@ -2,7 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "project/parameter_list.h"
 
 #include <QFormLayout>
@@ -24,9 +24,9 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     setObjectName(QStringLiteral("竖曲线"));
     setWindowTitle(QStringLiteral("竖曲线参数编辑"));
 
-    m_station = NamedNumberBox(QStringLiteral("K"), ui::NumberBox::Sign::Signed);
-    m_elevation = NamedNumberBox(QStringLiteral("H"), ui::NumberBox::Sign::Signed);
-    m_radius = NamedNumberBox(QStringLiteral("R"), ui::NumberBox::Sign::Signed);
+    m_station = ui::NamedNumberBox(QStringLiteral("K"), ui::NumberBox::Sign::Signed);
+    m_elevation = ui::NamedNumberBox(QStringLiteral("H"), ui::NumberBox::Sign::Signed);
+    m_radius = ui::NamedNumberBox(QStringLiteral("R"), ui::NumberBox::Sign::Signed);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("变坡点桩号"), m_station);
     form->addRow(QStringLiteral("变坡点高程"), m_elevation);
@@ -40,7 +40,7 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
 
     auto* add = new QPushButton(QStringLiteral("添加数据(&A)"));
     add->setObjectName(QStringLiteral("添加数据"));
-    PressOnEnter(add, {m_station, m_elevation, m_radius});
+    ui::PressOnEnter(add, {m_station, m_elevation, m_radius});
     auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
     view->setObjectName(QStringLiteral("查看线元"));
     auto* buttons = new QHBoxLayout;

@@ -4,7 +4,6 @@
 #include "engine/text.h"
 #include "files/gbk.h"
 #include "files/text_file.h"
-#include "project/number_text.h"
 #include "ui/fs_path.h"
 #include "ui/services.h"
 
@@ -158,9 +157,9 @@ void ElementChain::Walk(int row, double start, double end, double startRadius, d
     m_x = point.x;
     m_y = point.y;
     m_azimuth = point.azimuthDms;
-    const std::string rounded = RoundTo(m_azimuth, 6);
-    m_sheet.SetText(row + 1, m_xColumn, RoundTo(m_x, 4));
-    m_sheet.SetText(row + 1, m_xColumn + 1, RoundTo(m_y, 4));
+    const std::string rounded = engine::RoundTo(m_azimuth, 6);
+    m_sheet.SetText(row + 1, m_xColumn, engine::RoundTo(m_x, 4));
+    m_sheet.SetText(row + 1, m_xColumn + 1, engine::RoundTo(m_y, 4));
     m_sheet.SetText(row + 1, m_xColumn + 2, m_azimuthAsNumber ? rounded : point.azimuthText);
     if (m_otherAzimuthColumn != 0)
         m_sheet.SetText(row + 1, m_otherAzimuthColumn, m_azimuthAsNumber ? point.azimuthText : rounded);

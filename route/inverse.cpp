@@ -2,7 +2,6 @@
 
 #include "engine/mxk.h"
 #include "engine/text.h"
-#include "project/number_text.h"
 #include "files/number_reading.h"
 #include "files/result_names.h"
 #include "files/result_table.h"
@@ -153,9 +152,9 @@ InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, c
         return NotPlacedTexts();
     InverseTexts texts;
     texts.placed = true;
-    const double station = files::LeadingNumber(project::RoundTo(files::LeadingNumber(result.station), decimals));
+    const double station = files::LeadingNumber(engine::RoundTo(files::LeadingNumber(result.station), decimals));
     texts.station = engine::StationTextFixed(station, prefix);
-    texts.offset = project::RoundTo(files::LeadingNumber(result.offset), decimals);
+    texts.offset = engine::RoundTo(files::LeadingNumber(result.offset), decimals);
     texts.elevation = result.elevation;
     return texts;
 }
@@ -186,9 +185,9 @@ InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<Measured
         // Outside the profile the elevation is a text, and so is the difference.
         std::string difference = texts.elevation;
         if (texts.placed && BeginsWithNumber(texts.elevation))
-            difference = project::RoundTo(point.z - files::LeadingNumber(texts.elevation), decimals);
-        if (!table.Write(files::TableLine({files::RowNumber(i + 1), point.name, project::RoundTo(point.x, 4),
-                                           project::RoundTo(point.y, 4), project::RoundTo(point.z, 4), texts.station,
+            difference = engine::RoundTo(point.z - files::LeadingNumber(texts.elevation), decimals);
+        if (!table.Write(files::TableLine({files::RowNumber(i + 1), point.name, engine::RoundTo(point.x, 4),
+                                           engine::RoundTo(point.y, 4), engine::RoundTo(point.z, 4), texts.station,
                                            texts.offset, texts.elevation, texts.offset, difference})))
             break;
         ++outcome.rows;

@@ -2,7 +2,7 @@
 
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "drawing/plan_drawing_open.h"
 #include "route/plot_points.h"
 #include "ui/batch_progress.h"
@@ -36,14 +36,14 @@ QString Text(const std::string& text)
 
 InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
-    using project::NamedNumberBox;
+    using ui::NamedNumberBox;
     setObjectName(QStringLiteral("反算"));
     setWindowTitle(QStringLiteral("反算桩号"));
 
     m_x = NamedNumberBox(QStringLiteral("UU"), ui::NumberBox::Sign::Signed);
     m_y = NamedNumberBox(QStringLiteral("VV"), ui::NumberBox::Sign::Signed);
-    m_station = project::ResultBox(QStringLiteral("KK"));
-    m_offset = project::ResultBox(QStringLiteral("DD"));
+    m_station = ui::ResultBox(QStringLiteral("KK"));
+    m_offset = ui::ResultBox(QStringLiteral("DD"));
     m_decimalsBox = NamedNumberBox(QStringLiteral("Text1"), ui::NumberBox::Sign::Signed, QStringLiteral("3"));
     m_decimalsBox->setMaximumWidth(40);
 
@@ -62,17 +62,17 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     decimalsRow->addWidget(m_decimalsBox);
     decimalsRow->addStretch();
     grid->addLayout(decimalsRow, 4, 0, 1, 2);
-    auto* inverse = project::NamedButton(QStringLiteral("单点反算"));
-    project::PressOnEnter(inverse, {m_x, m_y, m_decimalsBox});
+    auto* inverse = ui::NamedButton(QStringLiteral("单点反算"));
+    ui::PressOnEnter(inverse, {m_x, m_y, m_decimalsBox});
     grid->addWidget(inverse, 5, 0, 1, 2);
 
     m_lines = new QComboBox;
     m_lines->setObjectName(QStringLiteral("Combo1"));
     m_lines->setMinimumContentsLength(30);
-    m_position = project::NamedLabel(QStringLiteral("Label5"));
-    auto* open = project::NamedButton(QStringLiteral("打开"));
-    auto* runBatch = project::NamedButton(QStringLiteral("批量反算"));
-    m_plotPoints = project::NamedButton(QStringLiteral("展点"));
+    m_position = ui::NamedLabel(QStringLiteral("Label5"));
+    auto* open = ui::NamedButton(QStringLiteral("打开"));
+    auto* runBatch = ui::NamedButton(QStringLiteral("批量反算"));
+    m_plotPoints = ui::NamedButton(QStringLiteral("展点"));
     m_plotPoints->setEnabled(m_context.cad != nullptr);
     auto* batch = new QGroupBox(QStringLiteral("批量反算"));
     auto* batchLayout = new QVBoxLayout(batch);
@@ -91,18 +91,18 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setTextVisible(false);
     m_progress->setValue(0);
-    m_percent = project::NamedLabel(QStringLiteral("Label6"));
-    m_count = project::NamedLabel(QStringLiteral("Label7"));
-    project::ReserveWidth(m_percent, QStringLiteral("100.0%"));
-    project::ReserveWidth(m_count, QStringLiteral("100000/100000"));
-    m_current = project::NamedLabel(QStringLiteral("Label8"));
+    m_percent = ui::NamedLabel(QStringLiteral("Label6"));
+    m_count = ui::NamedLabel(QStringLiteral("Label7"));
+    ui::ReserveWidth(m_percent, QStringLiteral("100.0%"));
+    ui::ReserveWidth(m_count, QStringLiteral("100000/100000"));
+    m_current = ui::NamedLabel(QStringLiteral("Label8"));
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_percent);
     progressRow->addWidget(m_count);
 
-    auto* view = project::NamedButton(QStringLiteral("查看"));
-    auto* quit = project::NamedButton(QStringLiteral("退出"));
+    auto* view = ui::NamedButton(QStringLiteral("查看"));
+    auto* quit = ui::NamedButton(QStringLiteral("退出"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_current, 1);
     bottom->addWidget(view);
@@ -213,7 +213,7 @@ void InverseScreen::RunBatchInverse()
     auto& services = m_context.services;
     if (!CheckDecimals())
         return;
-    const project::DisabledWhileBusy busy(m_busyControls);
+    const ui::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, services.clock);
     progress.Start(static_cast<int>(m_points.size()));
     const auto outcome = RunInverseBatch(
@@ -241,7 +241,7 @@ void InverseScreen::PlotPointsIntoPlan()
     if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
-    const project::DisabledWhileBusy busy(m_busyControls);
+    const ui::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock);
     PlotPointsProgress report;
     report.started = [&](std::int64_t total) { progress.Start(static_cast<int>(total)); };

@@ -1,7 +1,7 @@
 #include "route/plan_drawing_screen.h"
 
 #include "engine/text.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "drawing/plan_drawing_open.h"
 #include "ui/batch_progress.h"
 #include "ui/fs_path.h"
@@ -156,7 +156,7 @@ void PlanDrawingScreen::drawPlan()
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     // The progress lets the window handle events: no second run and no re-open meanwhile.
-    const project::DisabledWhileBusy busy(m_busyControls);
+    const ui::DisabledWhileBusy busy(m_busyControls);
     ui::WindowUserPort messages(m_context.services.messages, m_context.services.launcher);
     ui::BatchProgress progress({ m_bar, m_percent, m_count, m_current }, m_context.services.clock);
     PlanDrawingProgress report;

@@ -2,7 +2,6 @@
 
 #include "engine/mxk.h"
 #include "engine/text.h"
-#include "project/number_text.h"
 #include "files/result_names.h"
 #include "files/result_table.h"
 #include "files/text_file.h"
@@ -104,7 +103,7 @@ BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const Batch
     if (observer.started)
         observer.started(steps.count);
 
-    const std::string offsetText = project::RoundTo(request.offset, 3);
+    const std::string offsetText = engine::RoundTo(request.offset, 3);
     std::int64_t i = 0;
     for (; i < steps.count; ++i) {
         const double s = steps.At(i);

@@ -2,7 +2,7 @@
 
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 #include "route/batch_drawing_3d.h"
 #include "drawing/plan_drawing_open.h"
 #include "ui/batch_progress.h"
@@ -47,7 +47,7 @@ QString Text(const std::string& text)
 
 ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
-    using project::NamedNumberBox;
+    using ui::NamedNumberBox;
     setObjectName(QStringLiteral("三维"));
     setWindowTitle(QStringLiteral("Quorvane--三维计算"));
 
@@ -56,10 +56,10 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     m_offset = NamedNumberBox(QStringLiteral("DDD"), ui::NumberBox::Sign::Signed, QStringLiteral("0"));
     m_skew = NamedNumberBox(QStringLiteral("ZJJ"), ui::NumberBox::Sign::Signed, QStringLiteral("90"));
     m_stepSize = NamedNumberBox(QStringLiteral("PP"), ui::NumberBox::Sign::Signed, QStringLiteral("10"));
-    m_x = project::ResultBox(QStringLiteral("XX"));
-    m_y = project::ResultBox(QStringLiteral("YY"));
-    m_z = project::ResultBox(QStringLiteral("ZZ"));
-    m_azimuth = project::ResultBox(QStringLiteral("MM"));
+    m_x = ui::ResultBox(QStringLiteral("XX"));
+    m_y = ui::ResultBox(QStringLiteral("YY"));
+    m_z = ui::ResultBox(QStringLiteral("ZZ"));
+    m_azimuth = ui::ResultBox(QStringLiteral("MM"));
     auto* single = new QGroupBox(QStringLiteral("单点计算"));
     auto* singleGrid = new QGridLayout(single);
     AddRow(singleGrid, 0, QStringLiteral("所求桩号"), m_station);
@@ -70,10 +70,10 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     AddRow(singleGrid, 5, QStringLiteral("Y  坐  标"), m_y);
     AddRow(singleGrid, 6, QStringLiteral("Z  高  程"), m_z);
     AddRow(singleGrid, 7, QStringLiteral("切线方位角"), m_azimuth);
-    auto* calculate = project::NamedButton(QStringLiteral("单点计算"));
-    project::PressOnEnter(calculate, {m_station, m_offset, m_skew, m_stepSize});
-    auto* previous = project::NamedButton(QStringLiteral("上一桩号"));
-    auto* next = project::NamedButton(QStringLiteral("下一桩号"));
+    auto* calculate = ui::NamedButton(QStringLiteral("单点计算"));
+    ui::PressOnEnter(calculate, {m_station, m_offset, m_skew, m_stepSize});
+    auto* previous = ui::NamedButton(QStringLiteral("上一桩号"));
+    auto* next = ui::NamedButton(QStringLiteral("下一桩号"));
     auto* singleButtons = new QHBoxLayout;
     singleButtons->addWidget(previous);
     singleButtons->addWidget(calculate);
@@ -99,7 +99,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     m_batchStep = NamedNumberBox(QStringLiteral("Text4"), ui::NumberBox::Sign::Signed, QStringLiteral("10"));
     m_labelStations = new QCheckBox(QStringLiteral("标注桩号"));
     m_labelStations->setObjectName(QStringLiteral("Check1"));
-    m_rangeLabel = project::NamedLabel(QStringLiteral("Label13"));
+    m_rangeLabel = ui::NamedLabel(QStringLiteral("Label13"));
     auto* batch = new QGroupBox(QStringLiteral("批量计算"));
     auto* batchGrid = new QGridLayout(batch);
     batchGrid->addWidget(m_rangeLabel, 0, 0, 1, 2);
@@ -108,8 +108,8 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     AddRow(batchGrid, 3, QStringLiteral("边    距"), m_batchOffset);
     AddRow(batchGrid, 4, QStringLiteral("桩号间距"), m_batchStep);
     batchGrid->addWidget(m_labelStations, 5, 0, 1, 2);
-    auto* runBatch = project::NamedButton(QStringLiteral("批量计算"));
-    m_batchDrawing = project::NamedButton(QStringLiteral("批量成图"));
+    auto* runBatch = ui::NamedButton(QStringLiteral("批量计算"));
+    m_batchDrawing = ui::NamedButton(QStringLiteral("批量成图"));
     m_batchDrawing->setEnabled(m_context.cad != nullptr);
     auto* batchButtons = new QHBoxLayout;
     batchButtons->addWidget(runBatch);
@@ -121,14 +121,14 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setTextVisible(false);
     m_progress->setValue(0);
-    m_percent = project::NamedLabel(QStringLiteral("Label15"));
-    m_count = project::NamedLabel(QStringLiteral("Label16"));
-    project::ReserveWidth(m_percent, QStringLiteral("100.000%"));
-    project::ReserveWidth(m_count, QStringLiteral("100000/100000"));
-    m_span = project::NamedLabel(QStringLiteral("Label17"));
-    m_started = project::NamedLabel(QStringLiteral("Label18"));
-    m_ended = project::NamedLabel(QStringLiteral("Label19"));
-    m_elapsed = project::NamedLabel(QStringLiteral("Label20"));
+    m_percent = ui::NamedLabel(QStringLiteral("Label15"));
+    m_count = ui::NamedLabel(QStringLiteral("Label16"));
+    ui::ReserveWidth(m_percent, QStringLiteral("100.000%"));
+    ui::ReserveWidth(m_count, QStringLiteral("100000/100000"));
+    m_span = ui::NamedLabel(QStringLiteral("Label17"));
+    m_started = ui::NamedLabel(QStringLiteral("Label18"));
+    m_ended = ui::NamedLabel(QStringLiteral("Label19"));
+    m_elapsed = ui::NamedLabel(QStringLiteral("Label20"));
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_percent);
@@ -139,8 +139,8 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     timing->addWidget(m_started, 1, 0);
     timing->addWidget(m_ended, 1, 1);
 
-    auto* viewFiles = project::NamedButton(QStringLiteral("查看文件"));
-    auto* quit = project::NamedButton(QStringLiteral("退出"));
+    auto* viewFiles = ui::NamedButton(QStringLiteral("查看文件"));
+    auto* quit = ui::NamedButton(QStringLiteral("退出"));
     auto* bottomButtons = new QHBoxLayout;
     bottomButtons->addStretch();
     bottomButtons->addWidget(viewFiles);
@@ -241,7 +241,7 @@ void ThreeDScreen::RunBatchCalculation()
     request.prefix = m_context.workspace.StationPrefix().toStdString();
     request.resultFolder = ui::ToFsPath(m_context.workspace.ResultFolder());
 
-    const project::DisabledWhileBusy busy(m_busyControls);
+    const ui::DisabledWhileBusy busy(m_busyControls);
     ui::BatchProgress progress({m_progress, m_percent, m_count, nullptr}, services.clock);
     const int modeIndex = static_cast<int>(request.mode);
     BatchObserver observer;
@@ -283,7 +283,7 @@ void ThreeDScreen::DrawBatch()
     request.labelStations = m_labelStations->isChecked();
     request.prefix = m_context.workspace.StationPrefix().toStdString();
 
-    const project::DisabledWhileBusy busy(m_busyControls);
+    const ui::DisabledWhileBusy busy(m_busyControls);
     // One start for both passes: the percentage runs from 0 again in the label pass, the time does not.
     ui::BatchProgress progress({m_progress, m_percent, m_count, m_elapsed}, services.clock);
     BatchDrawingObserver observer;

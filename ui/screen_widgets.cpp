@@ -1,15 +1,15 @@
-#include "project/screen_widgets.h"
+#include "ui/screen_widgets.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace qv::project {
+namespace qv::ui {
 
-ui::NumberBox* NamedNumberBox(const QString& objectName, ui::NumberBox::Sign sign, const QString& text)
+NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const QString& text)
 {
-    auto* box = new ui::NumberBox(sign, text);
+    auto* box = new NumberBox(sign, text);
     box->setObjectName(objectName);
     return box;
 }
@@ -69,4 +69,4 @@ void ReserveWidth(QLabel* label, const QString& widestText)
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widestText));
 }
 
-} // namespace qv::project
+} // namespace qv::ui

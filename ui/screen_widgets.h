@@ -14,10 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace qv::project {
+namespace qv::ui {
 
 /// A number box named `objectName` holding `text`.
-ui::NumberBox* NamedNumberBox(const QString& objectName, ui::NumberBox::Sign sign, const QString& text = {});
+NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const QString& text = {});
 /// A read-only text box for results.
 QLineEdit* ResultBox(const QString& objectName);
 /// A button named `objectName` showing `caption` (the name when no caption is given).
@@ -45,4 +45,4 @@ void PressOnEnter(QPushButton* button, const std::vector<QLineEdit*>& boxes);
 /// Keeps a progress label at least as wide as `widestText`, so the row does not shift as it counts.
 void ReserveWidth(QLabel* label, const QString& widestText);
 
-} // namespace qv::project
+} // namespace qv::ui
