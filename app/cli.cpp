@@ -4,11 +4,9 @@
 #include <istream>
 #include <ostream>
 
-#include <QString>
-
 #include "app/cli_commands.h"
 #include "app/data_root.h"
-#include "project/workspace.h"
+#include "files/project_paths.h"
 
 namespace qv::app {
 namespace {
@@ -155,7 +153,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                 return UsageError(err, table, "empty data folder");
             context.dataRoot = *value;
         } else if (name == "--project") {
-            if (!value->empty() && !project::IsSafeProjectName(QString::fromStdString(*value)))
+            if (!value->empty() && !files::IsSafeProjectName(*value))
                 return UsageError(err, table, "not a project name: " + *value);
             context.project = *value;
         } else {
@@ -164,6 +162,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         }
     }
     const std::vector<std::string> command(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    context.PrepareEngine();
     if (batch) {
         if (!command.empty())
             return UsageError(err, table, "--batch takes its commands from standard input, not from the command line");

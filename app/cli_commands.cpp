@@ -6,19 +6,10 @@
 
 namespace qv::app {
 
-std::filesystem::path CliContext::ProjectFolder() const
+void CliContext::PrepareEngine()
 {
-    return project.empty() ? std::filesystem::path() : dataRoot / project;
-}
-
-std::filesystem::path CliContext::ParameterFolder() const
-{
-    return project.empty() ? std::filesystem::path() : ProjectFolder() / "参数文件";
-}
-
-std::filesystem::path CliContext::ResultFolder() const
-{
-    return project.empty() ? std::filesystem::path() : ProjectFolder() / "计算结果";
+    mxk.SetParameterFolder(ParameterFolder());
+    mxk.SetStationPrefix(prefix);
 }
 
 CommandResult CommandResult::Answer(std::string line)

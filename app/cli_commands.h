@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/mxk.h"
 #include "engine/user_port.h"
+#include "files/project_paths.h"
 #include "files/records.h"
 
 namespace qv::app {
@@ -27,11 +29,19 @@ struct CliContext {
     engine::UserPort& user; ///< messages on standard error as "TITLE: TEXT", questions answered OK/Yes
     std::ostream& out; ///< standard output (answers go through CommandResult::lines instead)
     std::ostream& err; ///< standard error
+    /// The one engine of the run, as the program holds one for its whole run: every command of a
+    /// --batch works on it, so records a command leaves alone keep what an earlier line put there
+    /// and the parsed parameter tables stay cached while their files are unchanged.
+    engine::Mxk mxk { user };
 
-    /// dataRoot/project and its 参数文件 and 计算结果 folders (empty paths while no project is given).
-    std::filesystem::path ProjectFolder() const;
-    std::filesystem::path ParameterFolder() const;
-    std::filesystem::path ResultFolder() const;
+    /// Points the engine at the project's parameter folder and the station prefix of the run.
+    void PrepareEngine();
+
+    /// The paths of the project of the run (empty paths while no project is given).
+    files::ProjectPaths Paths() const { return { dataRoot, project }; }
+    std::filesystem::path ProjectFolder() const { return Paths().ProjectFolder(); }
+    std::filesystem::path ParameterFolder() const { return Paths().ParameterFolder(); }
+    std::filesystem::path ResultFolder() const { return Paths().ResultFolder(); }
 };
 
 /// The answer of one command.

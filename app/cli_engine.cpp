@@ -24,8 +24,8 @@ bool ReadNumbers(const std::vector<std::string>& args, std::vector<double>& valu
     return true;
 }
 
-// A command on the engine: the arguments as numbers, and an engine reading the project's parameter
-// files when the command needs a project.
+// A command on the engine of the run: the arguments as numbers, and a project whose parameter files
+// the engine reads when the command needs one.
 template <typename Body>
 CommandHandler EngineCommand(bool needsProject, Body body)
 {
@@ -34,16 +34,13 @@ CommandHandler EngineCommand(bool needsProject, Body body)
         std::vector<double> v;
         if (!ReadNumbers(args, v, result))
             return result;
-        engine::Mxk mxk(context.user);
-        mxk.SetStationPrefix(context.prefix);
         if (needsProject) {
             if (context.project.empty())
                 return CommandResult::Usage("this command needs --project");
             if (!std::filesystem::is_directory(context.ProjectFolder()))
                 return CommandResult::Failed("no project " + context.project + " in " + context.dataRoot.string());
-            mxk.SetParameterFolder(context.ParameterFolder());
         }
-        return CommandResult::Answer(JoinFields(body(mxk, v)));
+        return CommandResult::Answer(JoinFields(body(context.mxk, v)));
     };
 }
 

@@ -4,10 +4,7 @@
 #include "app/cli_commands.h"
 #include "drawing/cad_application.h"
 #include "drawing/cad_connection.h"
-#include "engine/mxk.h"
-#include "project/workspace.h"
 #include "route/plan_drawing.h"
-#include "ui/fs_path.h"
 
 namespace qv::app {
 
@@ -46,14 +43,10 @@ CommandResult Plan(CliContext& context, const std::vector<std::string>& args)
         }
     }
 
-    engine::Mxk mxk(context.user);
-    project::Workspace workspace(ui::FromFsPath(context.dataRoot), mxk);
-    workspace.SetCurrentProject(QString::fromStdString(context.project));
-    workspace.SetStationPrefix(QString::fromStdString(context.prefix));
     drawing::CadConnection cad(context.user, std::make_shared<drawing::CadApplication>());
-    if (route::DrawPlan(mxk, cad, options, context.user) != route::PlanDrawingStatus::Drawn)
+    if (route::DrawPlan(context.mxk, cad, options, context.user) != route::PlanDrawingStatus::Drawn)
         return CommandResult::Failed("the plan drawing was not drawn");
-    const std::filesystem::path path = ui::ToFsPath(workspace.PlanDrawingPath());
+    const std::filesystem::path path = context.Paths().PlanDrawing();
     cad.SaveAs(path);
     return CommandResult::Answer(path.string());
 }

@@ -32,10 +32,7 @@ CommandResult Batch3d(CliContext& context, const std::vector<std::string>& args)
     request.prefix = context.prefix;
     request.resultFolder = context.ResultFolder();
 
-    engine::Mxk mxk(context.user);
-    mxk.SetParameterFolder(context.ParameterFolder());
-    mxk.SetStationPrefix(context.prefix);
-    const route::BatchOutcome outcome = route::RunBatch(mxk, request);
+    const route::BatchOutcome outcome = route::RunBatch(context.mxk, request);
     if (outcome.refusal)
         context.user.Message(outcome.refusalTitle, *outcome.refusal);
     if (outcome.file.empty())
@@ -73,11 +70,8 @@ CommandResult InverseFile(CliContext& context, const std::vector<std::string>& a
     if (const std::string incomplete = route::IncompleteLinesText(reading.file); !incomplete.empty())
         context.user.Message("数据提示", incomplete);
 
-    engine::Mxk mxk(context.user);
-    mxk.SetParameterFolder(context.ParameterFolder());
-    mxk.SetStationPrefix(context.prefix);
     const route::InverseBatchOutcome outcome =
-        route::RunInverseBatch(mxk, reading.file.points, decimals, context.prefix, context.ResultFolder());
+        route::RunInverseBatch(context.mxk, reading.file.points, decimals, context.prefix, context.ResultFolder());
     if (outcome.refusal) {
         context.user.Message("错误提示", *outcome.refusal);
         return CommandResult::Failed(*outcome.refusal);

@@ -56,8 +56,7 @@ void AddWorkbookCommands(CommandTable& table)
     });
     table.Add("workbook-import", "", 0, 0, [](CliContext& context, const std::vector<std::string>&) {
         return WithProject(context, "workbook-import", [&](const project::RouteDataPlace& place, CliExchangeUser& user) {
-            engine::Mxk mxk(context.user);
-            return Answer(project::ImportRouteData(place, mxk, user), "the import");
+            return Answer(project::ImportRouteData(place, context.mxk, user), "the import");
         });
     });
 }

@@ -53,18 +53,8 @@ void RemoveFlatFolder(const fs::path& folder)
 
 } // namespace
 
-bool IsSafeProjectName(const QString& name)
-{
-    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    }
-    return true;
-}
-
-Workspace::Workspace(const QString& dataRoot, engine::Mxk& mxk) : m_dataRoot(QDir::cleanPath(dataRoot)), m_mxk(mxk)
+Workspace::Workspace(const QString& dataRoot, engine::Mxk& mxk)
+    : m_dataRoot(QDir::cleanPath(dataRoot)), m_mxk(mxk), m_paths(ui::ToFsPath(m_dataRoot), {})
 {
     TellEngine();
 }
@@ -74,6 +64,7 @@ bool Workspace::SetCurrentProject(const QString& name)
     if (!name.isEmpty() && !IsSafeProjectName(name))
         return false;
     m_currentProject = name;
+    m_paths = files::ProjectPaths(m_paths.DataRoot(), name.toStdString());
     TellEngine();
     return true;
 }
@@ -86,39 +77,37 @@ void Workspace::SetStationPrefix(const QString& prefix)
 
 QString Workspace::ProjectListFile() const
 {
-    return m_dataRoot + QLatin1Char('/') + kProjectListName;
+    return ui::FromFsPath(m_paths.ProjectList());
 }
 
 QString Workspace::ProjectFolder() const
 {
-    return HasProject() ? m_dataRoot + QLatin1Char('/') + m_currentProject : QString();
+    return ui::FromFsPath(m_paths.ProjectFolder());
 }
 
 QString Workspace::ParameterFolder() const
 {
-    return HasProject() ? ProjectFolder() + QLatin1Char('/') + kParameterFolderName : QString();
+    return ui::FromFsPath(m_paths.ParameterFolder());
 }
 
 QString Workspace::ResultFolder() const
 {
-    return HasProject() ? ProjectFolder() + QLatin1Char('/') + kResultFolderName : QString();
+    return ui::FromFsPath(m_paths.ResultFolder());
 }
 
 QString Workspace::ParameterFile(const QString& fileName) const
 {
-    return HasProject() ? ParameterFolder() + QLatin1Char('/') + fileName : QString();
+    return ui::FromFsPath(m_paths.ParameterFile(fileName.toStdString()));
 }
 
 QString Workspace::ResultFile(const QString& fileName) const
 {
-    return HasProject() ? ResultFolder() + QLatin1Char('/') + fileName : QString();
+    return ui::FromFsPath(m_paths.ResultFile(fileName.toStdString()));
 }
 
 QString Workspace::PlanDrawingPath() const
 {
-    return HasProject()
-        ? ResultFile(QStringLiteral("平面图【") + m_currentProject + QStringLiteral("】.dxf"))
-        : QString();
+    return ui::FromFsPath(m_paths.PlanDrawing());
 }
 
 bool Workspace::Prepare()
@@ -126,7 +115,7 @@ bool Workspace::Prepare()
     const QDir root(m_dataRoot);
     if (!root.exists() && !QDir().mkdir(m_dataRoot))
         return false;
-    const fs::path list = ui::ToFsPath(ProjectListFile());
+    const fs::path list = m_paths.ProjectList();
     if (Exists(list))
         return true;
     return files::RewriteLines(list, {}).ok();
@@ -135,7 +124,7 @@ bool Workspace::Prepare()
 QStringList Workspace::ProjectNames() const
 {
     QStringList names;
-    const files::LinesResult read = files::ReadLines(ui::ToFsPath(ProjectListFile()));
+    const files::LinesResult read = files::ReadLines(m_paths.ProjectList());
     for (const std::string& line : read.lines) {
         if (!line.empty())
             names << QString::fromStdString(line);
@@ -147,23 +136,22 @@ CreateResult Workspace::CreateProject(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return { CreateStatus::EmptyName, {} };
-    if (!IsSafeProjectName(name))
-        return { CreateStatus::UnsafeName, {} };
     const std::string utf8 = name.toStdString();
+    if (!files::IsSafeProjectName(utf8))
+        return { CreateStatus::UnsafeName, {} };
     const files::GbkEncoding encoded = files::Utf8ToGbk(utf8);
     if (!encoded.ok)
         return { CreateStatus::Unencodable, QString::fromStdString(encoded.badCharacter) };
 
-    const fs::path folder = ui::ToFsPath(m_dataRoot + QLatin1Char('/') + name);
-    if (Exists(folder))
+    const files::ProjectPaths created(m_paths.DataRoot(), utf8);
+    if (Exists(created.ProjectFolder()))
         return { CreateStatus::Duplicate, {} };
     std::error_code error;
-    if (!fs::create_directory(folder, error)
-        || !fs::create_directory(folder / ui::ToFsPath(kParameterFolderName), error)
-        || !fs::create_directory(folder / ui::ToFsPath(kResultFolderName), error))
+    if (!fs::create_directory(created.ProjectFolder(), error) || !fs::create_directory(created.ParameterFolder(), error)
+        || !fs::create_directory(created.ResultFolder(), error))
         return { CreateStatus::Failed, QString::fromStdString(error.message()) };
 
-    const files::WriteResult appended = files::AppendLine(ui::ToFsPath(ProjectListFile()), utf8);
+    const files::WriteResult appended = files::AppendLine(m_paths.ProjectList(), utf8);
     if (!appended.ok())
         return { CreateStatus::Failed, QString::fromStdString(appended.detail) };
     return { CreateStatus::Created, {} };
@@ -173,7 +161,7 @@ bool Workspace::DeleteCurrentProject()
 {
     if (!HasProject())
         return false;
-    const fs::path list = ui::ToFsPath(ProjectListFile());
+    const fs::path list = m_paths.ProjectList();
     const files::LinesResult read = files::ReadLines(list);
     if (read.ok()) {
         std::vector<std::string> kept;
@@ -185,19 +173,18 @@ bool Workspace::DeleteCurrentProject()
         files::RewriteLines(list, kept);
     }
 
-    const fs::path folder = ui::ToFsPath(ProjectFolder());
-    if (IsRealFolder(folder)) {
-        RemoveFlatFolder(folder / ui::ToFsPath(kParameterFolderName));
-        RemoveFlatFolder(folder / ui::ToFsPath(kResultFolderName));
+    if (IsRealFolder(m_paths.ProjectFolder())) {
+        RemoveFlatFolder(m_paths.ParameterFolder());
+        RemoveFlatFolder(m_paths.ResultFolder());
     }
-    RemoveFlatFolder(folder);
+    RemoveFlatFolder(m_paths.ProjectFolder());
     SetCurrentProject(QString());
     return true;
 }
 
 void Workspace::TellEngine()
 {
-    m_mxk.SetParameterFolder(ui::ToFsPath(ParameterFolder()));
+    m_mxk.SetParameterFolder(m_paths.ParameterFolder());
     m_mxk.SetStationPrefix(m_stationPrefix.toStdString());
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // The project workspace: the data folder, the list of projects, the current project and the
-// station prefix, and the paths every screen builds from them. A project P is the folder
-// DataRoot/P with the sub-folders 参数文件 (parameters) and 计算结果 (results).
-//
-// A project name can never make a path leave DataRoot: names with "/" or "\", "." and "..",
-// line breaks and other control characters are refused.
+// station prefix, and the paths every screen builds from them (files/project_paths.h: the folders
+// of a project and which names are safe).
 
 #include <QString>
 #include <QStringList>
+
+#include "files/project_paths.h"
 
 namespace qv::engine {
 class Mxk;
@@ -15,9 +14,6 @@ class Mxk;
 
 namespace qv::project {
 
-inline const QString kParameterFolderName = QStringLiteral("参数文件");
-inline const QString kResultFolderName = QStringLiteral("计算结果");
-inline const QString kProjectListName = QStringLiteral("项目名称.txt");
 inline const QString kDefaultStationPrefix = QStringLiteral("K");
 
 /// What became of a new project.
@@ -36,7 +32,7 @@ struct CreateResult {
 };
 
 /// Whether `name` is a project name that stays inside DataRoot and fits on one line of the list.
-bool IsSafeProjectName(const QString& name);
+inline bool IsSafeProjectName(const QString& name) { return files::IsSafeProjectName(name.toStdString()); }
 
 class Workspace {
 public:
@@ -68,6 +64,8 @@ public:
     QString ResultFile(const QString& fileName) const;
     /// The plan drawing of the current project: DataRoot/P/计算结果/平面图【P】.dxf.
     QString PlanDrawingPath() const;
+    /// The same paths as the engine and the files layer take them.
+    const files::ProjectPaths& Paths() const { return m_paths; }
 
     /// Makes sure the data folder and the project list exist (the list created empty). Only the
     /// data folder itself is created, never missing folders above it (a data folder on a drive that
@@ -92,6 +90,7 @@ private:
     QString m_dataRoot;
     engine::Mxk& m_mxk;
     QString m_currentProject;
+    files::ProjectPaths m_paths;
     QString m_stationPrefix = kDefaultStationPrefix;
 };
 
