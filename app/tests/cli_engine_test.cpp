@@ -1,6 +1,9 @@
 // quorvane-cli's engine commands on a project folder: each answers with the records it fills, in
 // one line; --batch answers line by line; messages go to standard error.
 
+#include <functional>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,58 @@ TEST_F(CliEngine, BatchAnswersEveryLine)
     const CliRun run = Cli({ "--batch" }, "甲线", "point 30 5\nelevation 100\npoint x\nranges\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "0,995.0000,2030.0000,090°00′00.00″\n0,101.8875\nerror: not a number: x\n0,100,0,200\n");
+}
+
+TEST_F(CliEngine, BatchKeepsTheRecordsOfEarlierLines)
+{
+    // Beyond the cross-section tables the engine leaves the record of the previous section, as the
+    // program does; a missing left table (status 3) leaves it too.
+    const std::string record = "101,1,11.25,0.75,0,-2,-4,101,100.77500000000001,100.745,13";
+    const CliRun run = Cli({ "--batch" }, "甲线", "section 50 12.5\nsection 5000 1\nsection 50 -3\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "0,100.7650," + record + "\n0,0," + record + "\n3,101," + record + "\n");
+}
+
+// Standard input handing out one line at a time, running `before[i]` just before line i is read:
+// a user editing a file while a batch runs.
+class ScriptedInput final : public std::streambuf {
+public:
+    ScriptedInput(std::vector<std::string> lines, std::vector<std::function<void()>> before)
+        : m_lines(std::move(lines)), m_before(std::move(before))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (m_next >= m_lines.size())
+            return traits_type::eof();
+        if (m_next < m_before.size() && m_before[m_next])
+            m_before[m_next]();
+        m_current = m_lines[m_next++] + "\n";
+        setg(m_current.data(), m_current.data(), m_current.data() + m_current.size());
+        return traits_type::to_int_type(m_current[0]);
+    }
+
+private:
+    std::vector<std::string> m_lines;
+    std::vector<std::function<void()>> m_before;
+    std::size_t m_next = 0;
+    std::string m_current;
+};
+
+TEST_F(CliEngine, BatchReadsAParameterFileAgainOnceItChanged)
+{
+    const std::filesystem::path elements = m_root.path() / "甲线" / "参数文件" / "平曲线参数.txt";
+    ScriptedInput script({ "point 30", "inverse 1030 2000", "point 30", "inverse 1030 2000" },
+                         { {}, {}, [&] { Write(elements, { "0,100,1000,2000,0,0,0" }); } });
+    std::istream in(&script);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({ "--data-root", m_root.path().string(), "--project", "甲线", "--batch" }, in, out, err), 0);
+    // Heading east, then north from the same start point: the point 30 m north lies left of the
+    // start at first and on the centre line afterwards.
+    EXPECT_EQ(out.str(), "0,1000.0000,2030.0000,090°00′00.00″\n0.000,-30.000,100.0000\n"
+                         "0,1030.0000,2000.0000,000°00′00.00″\n30.000,0.000,100.6000\n");
 }
 
 } // namespace
