@@ -13,83 +13,21 @@
 
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-#include <string>
 #include <thread>
-#include <time.h>
-#include <vector>
 
-#include "engine/user_port.h"
-#include "engine/mxk.h"
+#include "bench/bench_support.h"
 #include "files/text_file.h"
 
 namespace {
 
-using qv::engine::ElementRecord;
-using qv::engine::Mxk;
-
-constexpr double kRouteLength = 10000;
-
-struct Route {
-    std::vector<ElementRecord> elements;
-    std::vector<std::string> elementLines;
-    std::vector<std::string> profileLines;
-};
-
-std::string Num(double v) { return qv::engine::GeneralNumberText(v); }
-
-// Straight, spiral into an arc, the arc, spiral out of it, again and again, each element joined to
-// the end of the previous one, until the route is 10 km long.
-Route MakeRoute(std::mt19937& rng)
-{
-    Mxk mxk(*new qv::engine::NullUserPort);
-    std::uniform_real_distribution<double> length(50, 600);
-    std::uniform_real_distribution<double> radius(250, 2500);
-    std::bernoulli_distribution left(0.5);
-    Route route;
-    double station = 0, x = 3456789.123, y = 456789.456, azimuth = 37.2512;
-    double r = 0;
-    for (int i = 0; station < kRouteLength; ++i) {
-        double r0 = 0, r1 = 0;
-        switch (i % 4) {
-        case 0: break; // straight
-        case 1: r = radius(rng) * (left(rng) ? -1 : 1); r1 = r; break; // spiral in
-        case 2: r0 = r1 = r; break; // arc
-        case 3: r0 = r; break; // spiral out
-        }
-        const double end = std::min(kRouteLength, std::round((station + length(rng)) * 1000) / 1000);
-        const ElementRecord e { station, end, x, y, azimuth, r0, r1 };
-        route.elements.push_back(e);
-        route.elementLines.push_back(Num(e.startStation) + "," + Num(e.endStation) + "," + Num(e.startX) + ","
-                                     + Num(e.startY) + "," + Num(e.startAzimuth) + "," + Num(r0) + "," + Num(r1));
-        mxk.ElementPoint(end, 0, 90, e);
-        x = mxk.centrePoint().x;
-        y = mxk.centrePoint().y;
-        azimuth = mxk.pointResult().azimuthDms;
-        station = end;
-    }
-    // Grade-change points every 400 to 900 m with vertical curves.
-    std::uniform_real_distribution<double> spacing(400, 900), grade(-0.03, 0.03), vertical(3000, 15000);
-    double s = 0, h = 250;
-    route.profileLines.push_back("0,250,0");
-    while (s < kRouteLength) {
-        const double next = std::min(kRouteLength, s + spacing(rng));
-        h += (next - s) * grade(rng);
-        s = next;
-        route.profileLines.push_back(Num(s) + "," + Num(std::round(h * 1000) / 1000) + ","
-                                     + (s < kRouteLength ? Num(std::round(vertical(rng))) : "0"));
-    }
-    return route;
-}
+using namespace qv::bench;
 
 // Element lines of pieces (length, start radius, end radius), each joined to the previous one.
 std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& pieces)
 {
-    Mxk mxk(*new qv::engine::NullUserPort);
+    qv::engine::NullUserPort sink;
+    Mxk mxk(sink);
     std::vector<std::string> lines;
     double station = 0, x = 3456789.123, y = 456789.456, azimuth = 37.2512;
     for (const auto& [length, r0, r1] : pieces) {
@@ -105,33 +43,6 @@ std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& p
     return lines;
 }
 
-// Calls per second of one run of `body` over `calls` calls, by the wall clock and by the process's
-// CPU time (which leaves out the moments the machine gave to other processes).
-struct Rate {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double CpuSeconds()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-template <typename F>
-Rate CallsPerSecond(std::size_t calls, F&& body)
-{
-    const double cpuStart = CpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < calls; ++i)
-        body(i);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return { calls / took.count(), calls / (CpuSeconds() - cpuStart) };
-}
-
-Rate Best(const Rate& a, const Rate& b) { return { std::max(a.wall, b.wall), std::max(a.cpu, b.cpu) }; }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,10 +53,9 @@ int main(int argc, char** argv)
     std::mt19937 rng(20261213);
     const Route route = MakeRoute(rng);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "qv-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    const std::filesystem::path root = ScratchFolder();
+    if (root.empty())
         return 1;
-    const std::filesystem::path root = pattern;
     const std::filesystem::path folder = root / "测试项目" / "参数文件";
     std::filesystem::create_directories(folder);
     const std::filesystem::path turning = root / "回头线" / "参数文件";
