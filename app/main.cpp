@@ -1,13 +1,12 @@
 // The desktop program: the main screen over the data folder, and every screen it opens.
 #include "app/data_root.h"
+#include "app/screens.h"
 #include "drawing/cad_connection.h"
 #include "drawing/viewer_window.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
 #include "project/main_screen.h"
-#include "project/screens.h"
 #include "project/workspace.h"
-#include "route/screens.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
 #include "ui/fs_path.h"
@@ -90,8 +89,7 @@ int main(int argc, char** argv)
 
     qv::project::MainScreen mainScreen(context);
 
-    qv::project::RegisterScreens(mainScreen.screens(), context);
-    qv::route::RegisterScreens(mainScreen.screens(), context);
+    qv::app::RegisterAllScreens(mainScreen.screens(), context);
     mainScreen.UpdateOpeners();
     mainScreen.show();
     return QApplication::exec();

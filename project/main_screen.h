@@ -49,17 +49,19 @@ public:
 
     ui::ScreenHost& screens() { return m_screens; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
+    /// A button or menu entry that opens the screen `screen` (one of the two is set).
     struct Opener {
         QString screen;
         QWidget* button = nullptr;
         QAction* action = nullptr;
     };
+    const std::vector<Opener>& Openers() const { return m_openers; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void buildWindow();
     QWidget* buildProjectBox();
     QWidget* buildRouteBox();

@@ -1,0 +1,14 @@
+#include "app/screens.h"
+
+#include "project/screens.h"
+#include "route/screens.h"
+
+namespace qv::app {
+
+void RegisterAllScreens(ui::ScreenHost& host, project::AppContext& context)
+{
+    project::RegisterScreens(host, context);
+    route::RegisterScreens(host, context);
+}
+
+} // namespace qv::app
