@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/cli_run.h"
-#include "files/tests/temp_dir.h"
-#include "files/text_file.h"
+#include "tests/support/project_on_disk.h"
 
 namespace qv::app {
 namespace {
@@ -20,33 +19,23 @@ using testing::CliRun;
 
 class CliEngine : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::filesystem::path folder = m_root.path() / "甲线" / "参数文件";
-        std::filesystem::create_directories(folder);
-        Write(folder / "平曲线参数.txt", { "0,100,1000,2000,90,0,0" });
-        Write(folder / "竖曲线参数.txt", { "0,100,0", "100,102,1000", "200,101,0" });
-        Write(folder / "右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" });
-        Write(folder / "右横.txt", { "0,0,-2,-4", "1000,0,-2,-4" });
-        Write(folder / "断链参数.txt", { "60,80" });
-        std::filesystem::create_directories(m_root.path() / "空项目");
-    }
-
-    static void Write(const std::filesystem::path& path, const std::vector<std::string>& lines)
-    {
-        ASSERT_TRUE(files::RewriteLines(path, lines).ok());
-    }
+    void SetUp() override { testsupport::MakeProject(m_project.DataRoot(), "空项目"); }
 
     CliRun Cli(std::vector<std::string> command, const std::string& project = "甲线", const std::string& input = "")
     {
-        std::vector<std::string> args { "--data-root", m_root.path().string() };
+        std::vector<std::string> args { "--data-root", m_project.DataRoot().string() };
         if (!project.empty())
             args.insert(args.end(), { "--project", project });
         args.insert(args.end(), command.begin(), command.end());
         return testing::RunCliCaptured(args, input);
     }
 
-    files::testing::TempDir m_root;
+    testsupport::ProjectOnDisk m_project { "甲线",
+                                           { { "平曲线参数.txt", { "0,100,1000,2000,90,0,0" } },
+                                             { "竖曲线参数.txt", { "0,100,0", "100,102,1000", "200,101,0" } },
+                                             { "右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" } },
+                                             { "右横.txt", { "0,0,-2,-4", "1000,0,-2,-4" } },
+                                             { "断链参数.txt", { "60,80" } } } };
 };
 
 TEST_F(CliEngine, CommandsAnswerWithTheirRecords)
@@ -107,7 +96,7 @@ TEST_F(CliEngine, UsageErrorsAndMissingProjects)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cli(c.command, c.project).exitCode, c.exitCode) << c.command[0] << " " << c.project;
-    EXPECT_FALSE(std::filesystem::exists(m_root.path() / "乙线"));
+    EXPECT_FALSE(std::filesystem::exists(m_project.DataRoot() / "乙线"));
     // An element needs no project.
     EXPECT_EQ(Cli({ "element", "0", "0", "90", "0", "0", "1", "2", "45", "0", "300" }, "").out,
               "1,2,1,2,0.7853981633974475,45,45,045°00′00.00″\n");
@@ -160,12 +149,11 @@ private:
 
 TEST_F(CliEngine, BatchReadsAParameterFileAgainOnceItChanged)
 {
-    const std::filesystem::path elements = m_root.path() / "甲线" / "参数文件" / "平曲线参数.txt";
     ScriptedInput script({ "point 30", "inverse 1030 2000", "point 30", "inverse 1030 2000" },
-                         { {}, {}, [&] { Write(elements, { "0,100,1000,2000,0,0,0" }); } });
+                         { {}, {}, [&] { m_project.Write("平曲线参数.txt", { "0,100,1000,2000,0,0,0" }); } });
     std::istream in(&script);
     std::ostringstream out, err;
-    EXPECT_EQ(RunCli({ "--data-root", m_root.path().string(), "--project", "甲线", "--batch" }, in, out, err), 0);
+    EXPECT_EQ(RunCli({ "--data-root", m_project.DataRoot().string(), "--project", "甲线", "--batch" }, in, out, err), 0);
     // Heading east, then north from the same start point: the point 30 m north lies left of the
     // start at first and on the centre line afterwards.
     EXPECT_EQ(out.str(), "0,1000.0000,2030.0000,090°00′00.00″\n0.000,-30.000,100.0000\n"

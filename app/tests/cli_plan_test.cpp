@@ -1,12 +1,10 @@
 // quorvane-cli plan: draws the plan headless, replaces the plan drawing without asking and prints
 // its path; the options reach the drawing.
 #include "app/tests/cli_run.h"
+#include "tests/support/project_on_disk.h"
 #include "drawing/dxf.h"
 
-#include <QTemporaryDir>
-
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -35,16 +33,13 @@ int Inserts(const drawing::Document& document, std::string_view name)
 
 TEST(CliPlan, DrawsAndReplacesThePlanDrawing)
 {
-    QTemporaryDir temp;
-    const fs::path root = fs::path(temp.path().toStdString());
-    fs::create_directories(root / "甲线" / "参数文件");
-    fs::create_directories(root / "甲线" / "计算结果");
-    std::ofstream(root / "甲线" / "参数文件" / "平曲线参数.txt", std::ios::binary)
-        << "0,1200,3000,5000,90,0,0\r\n1200,1300,3000,6200,90,0,-500\r\n";
+    const testsupport::ProjectOnDisk project(
+        "甲线", { { "平曲线参数.txt", { "0,1200,3000,5000,90,0,0", "1200,1300,3000,6200,90,0,-500" } } });
+    const fs::path& root = project.DataRoot();
 
     const CliRun first = RunPlan(root, { "--width", "7.5" });
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const fs::path path = root / "甲线" / "计算结果" / "平面图【甲线】.dxf";
+    const fs::path path = project.Paths().PlanDrawing();
     EXPECT_EQ(first.out, path.string() + "\n");
     auto document = drawing::ReadDxfFile(path);
     EXPECT_EQ(Inserts(*document, "公里标"), 2); // K0 and K1
@@ -70,10 +65,8 @@ TEST(CliPlan, DrawsAndReplacesThePlanDrawing)
 
 TEST(CliPlan, ProjectWithoutElementsFails)
 {
-    QTemporaryDir temp;
-    const fs::path root = fs::path(temp.path().toStdString());
-    fs::create_directories(root / "甲线" / "参数文件");
-    const CliRun run = RunPlan(root, {});
+    const testsupport::ProjectOnDisk project("甲线");
+    const CliRun run = RunPlan(project.DataRoot(), {});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("错误提示: 请检查项目的平曲线参数！"), std::string::npos);
     EXPECT_EQ(run.out, "");

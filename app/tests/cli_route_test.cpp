@@ -3,8 +3,7 @@
 #include "app/tests/cli_run.h"
 #include "files/text_file.h"
 #include "files/gbk.h"
-
-#include <QTemporaryDir>
+#include "tests/support/project_on_disk.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,14 +18,6 @@ namespace fs = std::filesystem;
 using testing::CliRun;
 
 struct CliRoute : ::testing::Test {
-    CliRoute()
-    {
-        fs::create_directories(root / "甲线" / "参数文件");
-        fs::create_directories(root / "甲线" / "计算结果");
-        std::ofstream(root / "甲线" / "参数文件" / "平曲线参数.txt", std::ios::binary) << "0,100,1000,2000,90,0,0\r\n";
-        std::ofstream(root / "甲线" / "参数文件" / "竖曲线参数.txt", std::ios::binary) << "0,100,0\r\n100,110,0\r\n";
-    }
-
     CliRun Cli(std::vector<std::string> command)
     {
         std::vector<std::string> args{"--data-root", root.string(), "--project", "甲线"};
@@ -34,9 +25,11 @@ struct CliRoute : ::testing::Test {
         return testing::RunCliCaptured(args);
     }
 
-    QTemporaryDir temp;
-    fs::path root = fs::path(temp.path().toStdString());
-    fs::path results = root / "甲线" / "计算结果";
+    testsupport::ProjectOnDisk project { "甲线",
+                                         { { "平曲线参数.txt", { "0,100,1000,2000,90,0,0" } },
+                                           { "竖曲线参数.txt", { "0,100,0", "100,110,0" } } } };
+    fs::path root = project.DataRoot();
+    fs::path results = project.Paths().ResultFolder();
 };
 
 TEST_F(CliRoute, Batch3dWritesTheTableAndPrintsItsPath)

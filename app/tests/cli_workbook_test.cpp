@@ -1,11 +1,9 @@
 // quorvane-cli workbook-export and workbook-import: the 参数 screen's exchange, headless.
 #include "app/tests/cli_run.h"
+#include "tests/support/project_on_disk.h"
 #include "files/text_file.h"
 
-#include <QTemporaryDir>
-
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +21,9 @@ CliRun Cli(const fs::path& root, const char* command)
 
 TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
 {
-    QTemporaryDir temp;
-    const fs::path root = fs::path(temp.path().toStdString());
-    const fs::path folder = root / "甲线" / "参数文件";
-    fs::create_directories(folder);
-    std::ofstream(folder / "平曲线参数.txt", std::ios::binary) << "0,1200,3000,5000,90,0,0\r\n";
+    const testsupport::ProjectOnDisk project("甲线", { { "平曲线参数.txt", { "0,1200,3000,5000,90,0,0" } } });
+    const fs::path& root = project.DataRoot();
+    const fs::path folder = project.ParameterFolder();
 
     const CliRun exported = Cli(root, "workbook-export");
     ASSERT_EQ(exported.exitCode, 0) << exported.err;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/project_folder.h"
+#include "engine/tests/engine_on_project.h"
 #include "files/text_file.h"
 
 namespace qv::engine {
@@ -115,8 +115,8 @@ TEST_F(MxkTest, NewEmptyProjectCreatesEmptyFilesAndShowsTheElementMessage)
     EXPECT_EQ(mxk.profileStatus(), kProfileOutOfRange);
     EXPECT_EQ(mxk.profileRange(), (StationRange {}));
     for (const char* name : { kElements, kProfile }) {
-        ASSERT_TRUE(std::filesystem::is_regular_file(project / name)) << name;
-        EXPECT_EQ(std::filesystem::file_size(project / name), 0u) << name;
+        ASSERT_TRUE(std::filesystem::is_regular_file(project.ParameterFile(name))) << name;
+        EXPECT_EQ(std::filesystem::file_size(project.ParameterFile(name)), 0u) << name;
     }
     EXPECT_EQ(messages.messages.size(), 1u); // the profile shows nothing
 }
@@ -127,7 +127,7 @@ TEST_F(MxkTest, NoProjectReadsNothingAndCreatesNothing)
     mxk.PointAtStation(0, 0, 0);
     EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
     EXPECT_EQ(mxk.ElevationAt(0), kProfileOut);
-    EXPECT_TRUE(std::filesystem::is_empty(project.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(project.ParameterFolder()));
 }
 
 TEST_F(MxkTest, WholeDegreeSnapShowsThreeSixty)
@@ -183,7 +183,7 @@ TEST_F(MxkTest, FileEditedBetweenTwoCallsIsSeen)
     // Overwritten in place with the same size, as an editor saves: same file, same size, and
     // written right after a reading, within the same timestamp tick.
     const auto overwrite = [&](const char* line) {
-        std::ofstream(project / kElements, std::ios::binary | std::ios::trunc) << line << "\r\n";
+        std::ofstream(project.ParameterFile(kElements), std::ios::binary | std::ios::trunc) << line << "\r\n";
     };
     overwrite("0,100,1000,2000,90,0,0");
     mxk.PointAtStation(30, 0, 90);
@@ -199,7 +199,7 @@ TEST_F(MxkTest, FileEditedBetweenTwoCallsIsSeen)
     overwrite("0,100,1000,4000,90,0,0");
     mxk.PointAtStation(30, 0, 90);
     EXPECT_EQ(mxk.pointText().y, "4030.0000");
-    ASSERT_TRUE(files::AppendLine(project / kElements, "100,200,0,0,0,0,0").ok());
+    ASSERT_TRUE(files::AppendLine(project.ParameterFile(kElements), "100,200,0,0,0,0,0").ok());
     mxk.PointAtStation(150, 0, 90);
     EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 200 }));
     EXPECT_EQ(mxk.pointText().x, "50.0000");
@@ -269,8 +269,8 @@ TEST_F(CrossSectionTest, StopsEarly)
     // Left half without tables: they are created empty, status 3.
     EXPECT_EQ(mxk.CrossSectionAt(500, -5), SectionValue(100.0));
     EXPECT_EQ(mxk.sectionStatus(), kSectionTableShort);
-    EXPECT_TRUE(std::filesystem::exists(project / "左宽.txt"));
-    EXPECT_TRUE(std::filesystem::exists(project / "左横.txt"));
+    EXPECT_TRUE(std::filesystem::exists(project.ParameterFile("左宽.txt")));
+    EXPECT_TRUE(std::filesystem::exists(project.ParameterFile("左横.txt")));
     // The profile out of range: the centre counts as 0.
     EXPECT_EQ(mxk.CrossSectionAt(-1, kSectionOnlyOffset), SectionValue(0.0));
     project.Write("右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" });
@@ -498,7 +498,7 @@ TEST_F(MxkTest, InverseWalkFollowsItsStepsExactly)
 {
     project.Write(kElements, CurvedRoute(-3456789.123, -456789.456));
     Mxk literal(messages);
-    literal.SetParameterFolder(project.path());
+    literal.SetParameterFolder(project.ParameterFolder());
     int settled = 0;
     int mended = 0;
     for (double station = -20; station <= 780; station += 13.7) {

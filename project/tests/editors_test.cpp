@@ -3,12 +3,7 @@
 #include "project/horizontal_curve_editor_screen.h"
 #include "project/vertical_curve_editor_screen.h"
 
-#include "engine/user_port.h"
-#include "engine/mxk.h"
-#include "project/app_context.h"
-#include "project/workspace.h"
-#include "tests/support/fake_services.h"
-#include "tests/support/project_builder.h"
+#include "tests/support/screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,39 +20,19 @@
 namespace qv::project {
 namespace {
 
-struct EditorFixture {
-    explicit EditorFixture(const std::map<QString, QStringList>& parameterFiles = {})
-    {
-        testsupport::MakeProject(root.Path(), QStringLiteral("路线"), parameterFiles);
-        workspace.SetCurrentProject(QStringLiteral("路线"));
-    }
+using testsupport::Click;
+using testsupport::Find;
+
+// A project whose parameter files are `parameterFiles` (none by default), and its files by name.
+struct EditorFixture : testsupport::ScreenFixture {
+    explicit EditorFixture(const std::map<QString, QStringList>& parameterFiles = {}) : ScreenFixture(parameterFiles) { }
     QString File(const char* name) const { return workspace.ParameterFile(QString::fromUtf8(name)); }
     QStringList Lines(const char* name) const { return testsupport::ReadGbkLines(File(name)); }
-
-    testsupport::TempDataRoot root;
-    engine::RecordingUserPort engineMessages;
-    engine::Mxk mxk{engineMessages};
-    Workspace workspace{root.Path(), mxk};
-    testsupport::TestServices services;
-    AppContext context{workspace, mxk, services.services};
 };
-
-template <typename T>
-T* Find(QWidget& screen, const char* name)
-{
-    auto* widget = screen.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
 
 QLineEdit* Box(QWidget& screen, const char* name)
 {
     return Find<QLineEdit>(screen, name);
-}
-
-void Click(QWidget& screen, const char* name)
-{
-    Find<QPushButton>(screen, name)->click();
 }
 
 void Fill(QWidget& screen, const std::vector<std::pair<const char*, const char*>>& texts)

@@ -2,8 +2,7 @@
 // data folder, with the fake services answering every message.
 #include "files/gbk.h"
 #include "project/main_screen.h"
-#include "tests/support/fake_services.h"
-#include "tests/support/project_builder.h"
+#include "tests/support/screen_fixture.h"
 #include "ui/window_user_port.h"
 
 #include <QAction>
@@ -39,12 +38,7 @@ protected:
     {
         screen = std::make_unique<MainScreen>(context, userFile);
     }
-    template <typename T> T* Find(const char* name) const
-    {
-        T* found = screen->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
+    template <typename T> T* Find(const char* name) const { return testsupport::Find<T>(*screen, name); }
     QComboBox* Chooser() const { return Find<QComboBox>("Combo1"); }
     QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
     QStringList ChooserItems() const

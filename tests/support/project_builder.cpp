@@ -1,26 +1,34 @@
 #include "tests/support/project_builder.h"
 
-#include "files/text_file.h"
 #include "ui/fs_path.h"
-
-#include <QDir>
-
-#include <gtest/gtest.h>
 
 namespace qv::testsupport {
 
-TempDataRoot::TempDataRoot()
-{
-    EXPECT_TRUE(m_dir.isValid());
-}
+namespace {
 
-void WriteGbkLines(const QString& path, const QStringList& lines)
+std::vector<std::string> Utf8Lines(const QStringList& lines)
 {
     std::vector<std::string> utf8;
     for (const QString& line : lines)
         utf8.push_back(line.toStdString());
-    const files::WriteResult written = files::RewriteLines(ui::ToFsPath(path), utf8);
-    EXPECT_TRUE(written.ok()) << path.toStdString() << ": " << written.detail;
+    return utf8;
+}
+
+} // namespace
+
+QString TempDataRoot::Path() const
+{
+    return ui::FromFsPath(m_dir.path() / "Quorvane");
+}
+
+QString TempDataRoot::Outside() const
+{
+    return ui::FromFsPath(m_dir.path());
+}
+
+void WriteGbkLines(const QString& path, const QStringList& lines)
+{
+    WriteLines(ui::ToFsPath(path), Utf8Lines(lines));
 }
 
 QStringList ReadGbkLines(const QString& path)
@@ -33,13 +41,10 @@ QStringList ReadGbkLines(const QString& path)
 
 QString MakeProject(const QString& dataRoot, const QString& name, const std::map<QString, QStringList>& parameterFiles)
 {
-    const QString folder = dataRoot + QLatin1Char('/') + name;
-    EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/参数文件")));
-    EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/计算结果")));
-    EXPECT_TRUE(files::AppendLine(ui::ToFsPath(dataRoot + QStringLiteral("/项目名称.txt")), name.toStdString()).ok());
+    ParameterFiles files;
     for (const auto& [fileName, lines] : parameterFiles)
-        WriteGbkLines(folder + QStringLiteral("/参数文件/") + fileName, lines);
-    return folder;
+        files[fileName.toStdString()] = Utf8Lines(lines);
+    return ui::FromFsPath(MakeProject(ui::ToFsPath(dataRoot), name.toStdString(), files).ProjectFolder());
 }
 
 } // namespace qv::testsupport
