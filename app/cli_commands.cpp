@@ -12,6 +12,13 @@ void CliContext::PrepareEngine()
     mxk.SetStationPrefix(prefix);
 }
 
+bool CliContext::ProjectExists()
+{
+    std::error_code error;
+    projectFound = projectFound || (!project.empty() && std::filesystem::is_directory(ProjectFolder(), error));
+    return projectFound;
+}
+
 CommandResult CommandResult::Answer(std::string line)
 {
     CommandResult result;

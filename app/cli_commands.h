@@ -36,6 +36,10 @@ struct CliContext {
 
     /// Points the engine at the project's parameter folder and the station prefix of the run.
     void PrepareEngine();
+    /// Whether the project folder is there. Once found it is taken to stay for the rest of the run,
+    /// so a long --batch does not look for it at every line.
+    bool ProjectExists();
+    bool projectFound = false; ///< what ProjectExists found
 
     /// The paths of the project of the run (empty paths while no project is given).
     files::ProjectPaths Paths() const { return { dataRoot, project }; }

@@ -37,7 +37,7 @@ CommandHandler EngineCommand(bool needsProject, Body body)
         if (needsProject) {
             if (context.project.empty())
                 return CommandResult::Usage("this command needs --project");
-            if (!std::filesystem::is_directory(context.ProjectFolder()))
+            if (!context.ProjectExists())
                 return CommandResult::Failed("no project " + context.project + " in " + context.dataRoot.string());
         }
         return CommandResult::Answer(JoinFields(body(context.mxk, v)));
