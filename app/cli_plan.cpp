@@ -51,10 +51,10 @@ CommandResult Plan(CliContext& context, const std::vector<std::string>& args)
     workspace.SetCurrentProject(QString::fromStdString(context.project));
     workspace.SetStationPrefix(QString::fromStdString(context.prefix));
     drawing::CadConnection cad(context.user, std::make_shared<drawing::CadApplication>());
-    if (route::DrawPlan(mxk, cad, options, context.user) != route::PlanDrawingStatus::Drawn)
-        return CommandResult::Failed("the plan drawing was not drawn");
     const std::filesystem::path path = ui::ToFsPath(workspace.PlanDrawingPath());
-    cad.SaveAs(path);
+    engine::NullProgress progress;
+    if (route::RunPlanDrawing(options, path, mxk, cad, context.user, progress) != route::PlanDrawingStatus::Drawn)
+        return CommandResult::Failed("the plan drawing was not drawn and saved");
     return CommandResult::Answer(path.string());
 }
 

@@ -29,7 +29,8 @@ struct PlanFixture {
 
     PlanDrawingStatus Draw(const PlanDrawingOptions& options)
     {
-        return DrawPlan(mxk, cad, options, planMessages);
+        engine::NullProgress progress;
+        return DrawPlan(options, mxk, cad, planMessages, progress);
     }
 
     drawing::Document& Document() { return *application->ActiveDocument(); }
