@@ -8,6 +8,7 @@
 
 #include "app/cli_commands.h"
 #include "engine/mxk.h"
+#include "engine/station_ranges.h"
 
 namespace qv::app {
 
@@ -84,7 +85,7 @@ std::vector<std::string> Section(engine::Mxk& mxk, const std::vector<double>& v)
 std::vector<std::string> Inverse(engine::Mxk& mxk, const std::vector<double>& v)
 {
     // The walk starts from the alignment's range, which choosing a project sets.
-    mxk.PointAtStation(0, 0, 0);
+    engine::LearnAlignmentRange(mxk);
     mxk.InverseStation(v[0], v[1]);
     const engine::InverseResult& r = mxk.inverseResult();
     return { r.station, r.offset, r.elevation };
@@ -97,10 +98,9 @@ std::vector<std::string> Break(engine::Mxk& mxk, const std::vector<double>& v)
 
 std::vector<std::string> Ranges(engine::Mxk& mxk, const std::vector<double>&)
 {
-    mxk.PointAtStation(0, 0, 0);
-    mxk.ElevationAt(0);
-    const engine::StationRange& a = mxk.alignmentRange();
-    const engine::StationRange& p = mxk.profileRange();
+    const engine::RangeFacts ranges = engine::LearnRanges(mxk);
+    const engine::StationRange& a = ranges.alignment;
+    const engine::StationRange& p = ranges.profile;
     return { Number17(a.first), Number17(a.last), Number17(p.first), Number17(p.last) };
 }
 

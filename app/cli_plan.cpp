@@ -44,10 +44,10 @@ CommandResult Plan(CliContext& context, const std::vector<std::string>& args)
     }
 
     drawing::CadConnection cad(context.user, std::make_shared<drawing::CadApplication>());
-    if (route::DrawPlan(context.mxk, cad, options, context.user) != route::PlanDrawingStatus::Drawn)
-        return CommandResult::Failed("the plan drawing was not drawn");
     const std::filesystem::path path = context.Paths().PlanDrawing();
-    cad.SaveAs(path);
+    engine::NullProgress progress;
+    if (route::RunPlanDrawing(options, path, context.mxk, cad, context.user, progress) != route::PlanDrawingStatus::Drawn)
+        return CommandResult::Failed("the plan drawing was not drawn and saved");
     return CommandResult::Answer(path.string());
 }
 

@@ -9,8 +9,6 @@ namespace qv::app {
 
 namespace {
 
-constexpr const char* kHint = "提示";
-
 CommandResult Batch3d(CliContext& context, const std::vector<std::string>& args)
 {
     if (context.project.empty())
@@ -32,15 +30,14 @@ CommandResult Batch3d(CliContext& context, const std::vector<std::string>& args)
     request.prefix = context.prefix;
     request.resultFolder = context.ResultFolder();
 
-    const route::BatchOutcome outcome = route::RunBatch(context.mxk, request);
-    if (outcome.refusal)
-        context.user.Message(outcome.refusalTitle, *outcome.refusal);
+    engine::NullProgress progress;
+    const route::BatchOutcome outcome = route::RunBatch(request, context.mxk, context.user, progress);
     if (outcome.file.empty())
-        return CommandResult::Failed(outcome.refusal.value_or("no result file"));
+        return CommandResult::Failed("the batch was refused");
     result = CommandResult::Answer(outcome.file.string());
-    if (outcome.refusal) {
+    if (outcome.writeFailed) {
         result.exitCode = 1;
-        result.error = *outcome.refusal;
+        result.error = "the table is incomplete";
     }
     return result;
 }
@@ -53,37 +50,20 @@ CommandResult InverseFile(CliContext& context, const std::vector<std::string>& a
     int decimals = 3;
     if (args.size() > 1 && !ReadIntegerArg(args, 1, decimals, result))
         return result;
-    const std::string& file = args[0];
-    if (!route::IsSupportedPointFileName(file)) {
-        context.user.Message("警告", "不支持的文件格式，只支持txt、dat格式数据！");
-        return CommandResult::Failed("not a .dat or .txt file: " + file);
-    }
-    if (!route::DecimalsSupported(decimals)) {
-        context.user.Message(kHint, "保留位数及格式参数只能是0，1，2，3，4，5，6！");
-        return CommandResult::Failed("DEC is 0 to 6");
-    }
-    const route::PointFileReading reading = route::ReadPointFile(std::filesystem::path(file));
-    if (!reading.error.empty()) {
-        context.user.Message("错误提示", reading.error);
-        return CommandResult::Failed(reading.error);
-    }
-    if (const std::string incomplete = route::IncompleteLinesText(reading.file); !incomplete.empty())
-        context.user.Message("数据提示", incomplete);
+    const std::optional<route::PointFile> file = route::LoadPointFile(std::filesystem::path(args[0]), context.user);
+    if (!file)
+        return CommandResult::Failed("the point file was not loaded");
 
-    const route::InverseBatchOutcome outcome =
-        route::RunInverseBatch(context.mxk, reading.file.points, decimals, context.prefix, context.ResultFolder());
-    if (outcome.refusal) {
-        context.user.Message("错误提示", *outcome.refusal);
-        return CommandResult::Failed(*outcome.refusal);
-    }
-    if (!outcome.writeProblem.empty())
-        context.user.Message("错误提示", outcome.writeProblem);
-    context.user.Message(kHint, route::kInverseBatchDoneText);
+    engine::NullProgress progress;
+    const route::InverseBatchOutcome outcome = route::RunInverseBatch(
+        {file->points, decimals, context.prefix, context.ResultFolder()}, context.mxk, context.user, progress);
+    if (outcome.file.empty())
+        return CommandResult::Failed("the batch was refused");
     result = CommandResult::Answer(outcome.file.string());
     // Rows left out or a write that failed part-way: the table is incomplete, the run did not succeed.
-    if (!outcome.writeProblem.empty()) {
+    if (outcome.incomplete) {
         result.exitCode = 1;
-        result.error = outcome.writeProblem;
+        result.error = "the table is incomplete";
     }
     return result;
 }

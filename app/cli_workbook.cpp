@@ -11,19 +11,6 @@ namespace qv::app {
 
 namespace {
 
-class CliExchangeUser final : public project::ExchangeUser {
-public:
-    explicit CliExchangeUser(engine::UserPort& messages) : m_messages(messages) { }
-    void Message(std::string_view title, std::string_view text) override { m_messages.Message(title, text); }
-    bool AskOkCancel(std::string_view, std::string_view) override { return true; }
-    bool AskYesNo(std::string_view, std::string_view) override { return true; }
-    void OpenFolder(const std::filesystem::path&) override { }
-    void ShowWorkbook(const std::filesystem::path&) override { }
-
-private:
-    engine::UserPort& m_messages;
-};
-
 // The exchange's files as the answer; exit 1 when it stopped.
 CommandResult Answer(const project::ExchangeOutcome& outcome, const char* what)
 {
@@ -41,8 +28,7 @@ CommandResult WithProject(CliContext& context, const char* command, Run run)
     std::error_code ec;
     if (!std::filesystem::is_directory(context.ParameterFolder(), ec))
         return CommandResult::Failed("no project " + context.project + " in " + context.dataRoot.string());
-    CliExchangeUser user(context.user);
-    return run(project::RouteDataPlace {context.ParameterFolder(), context.prefix}, user);
+    return run(project::RouteDataPlace {context.ParameterFolder(), context.prefix});
 }
 
 } // namespace
@@ -50,13 +36,13 @@ CommandResult WithProject(CliContext& context, const char* command, Run run)
 void AddWorkbookCommands(CommandTable& table)
 {
     table.Add("workbook-export", "", 0, 0, [](CliContext& context, const std::vector<std::string>&) {
-        return WithProject(context, "workbook-export", [](const project::RouteDataPlace& place, CliExchangeUser& user) {
-            return Answer(project::ExportRouteData(place, user), "the export");
+        return WithProject(context, "workbook-export", [&](const project::RouteDataPlace& place) {
+            return Answer(project::ExportRouteData(place, context.user), "the export");
         });
     });
     table.Add("workbook-import", "", 0, 0, [](CliContext& context, const std::vector<std::string>&) {
-        return WithProject(context, "workbook-import", [&](const project::RouteDataPlace& place, CliExchangeUser& user) {
-            return Answer(project::ImportRouteData(place, context.mxk, user), "the import");
+        return WithProject(context, "workbook-import", [&](const project::RouteDataPlace& place) {
+            return Answer(project::ImportRouteData(place, context.mxk, context.user), "the import");
         });
     });
 }

@@ -102,17 +102,18 @@ int main(int argc, char** argv)
     mxk.SetParameterFolder(parameters);
     auto application = std::make_shared<drawing::CadApplication>();
     drawing::CadConnection cad(quiet, application);
+    engine::NullProgress noProgress;
 
     if (argc > 1) {
         const double step = std::atof(argv[1]);
         const auto start = Clock::now();
-        route::RunBatchDrawing(mxk, cad, { 0, route.back().endStation, 3, step, true, "K" });
+        route::RunBatchDrawing({ 0, route.back().endStation, 3, step, true, "K" }, mxk, cad, quiet, noProgress);
         std::printf("3D batch drawing, step %g m with labels: %.0f ms\n", step, Ms(start));
     }
     route::PlanDrawingOptions options;
     options.width = 7.5;
     auto start = Clock::now();
-    const auto status = route::DrawPlan(mxk, cad, options, quiet);
+    const auto status = route::DrawPlan(options, mxk, cad, quiet, noProgress);
     const double drawMs = Ms(start);
     start = Clock::now();
     cad.SaveAs(std::filesystem::path(folder.path().toStdString()) / "plan.dxf");

@@ -13,18 +13,28 @@ RangeFacts LearnRanges(Mxk& mxk)
     mxk.PointAtStation(0, 0, 0);
     mxk.ElevationAt(0);
     RangeFacts facts;
-    facts.alignmentFirst = mxk.alignmentRange().first;
-    facts.alignmentLast = mxk.alignmentRange().last;
-    facts.common.first = std::max(mxk.alignmentRange().first, mxk.profileRange().first);
-    facts.common.last = std::min(mxk.alignmentRange().last, mxk.profileRange().last);
+    facts.alignment = mxk.alignmentRange();
+    facts.profile = mxk.profileRange();
+    facts.common.first = std::max(facts.alignment.first, facts.profile.first);
+    facts.common.last = std::min(facts.alignment.last, facts.profile.last);
     return facts;
+}
+
+std::optional<StationRange> LearnAlignmentRange(Mxk& mxk)
+{
+    mxk.PointAtStation(0, 0, 0);
+    // An empty table leaves the range {0, 0} with station 0 out of it, while a table whose range is
+    // {0, 0} holds station 0: no copy of the table is needed to tell them apart.
+    if (mxk.alignmentStatus() == kAlignmentOutOfRange && mxk.alignmentRange() == StationRange{})
+        return std::nullopt;
+    return mxk.alignmentRange();
 }
 
 std::string CommonRangeLabel(const RangeFacts& facts, const std::string& prefix)
 {
     if (!facts.common.Overlaps())
-        return "【平：" + StationTextFixed(facts.alignmentFirst, "K") + "---"
-            + StationTextFixed(facts.alignmentLast, "K") + "】";
+        return "【平：" + StationTextFixed(facts.alignment.first, "K") + "---"
+            + StationTextFixed(facts.alignment.last, "K") + "】";
     return "【" + StationText(facts.common.first, prefix) + "～" + StationText(facts.common.last, prefix)
         + "】";
 }

@@ -3,11 +3,12 @@
 // range, its label, and the batch range proposed from it. Every screen that walks or checks
 // stations learns them here.
 
+#include "engine/mxk.h"
+
+#include <optional>
 #include <string>
 
 namespace qv::engine {
-
-class Mxk;
 
 /// Stations where both the alignment and the profile are defined.
 struct CommonRange {
@@ -17,13 +18,17 @@ struct CommonRange {
 };
 
 /// Calls PointAtStation(0, 0, 0) and ElevationAt(0) to learn the alignment's and the profile's
-/// ranges and returns their overlap. `alignmentFirst`/`alignmentLast` get the alignment's range.
+/// ranges (each {0, 0} while its table is empty) and their overlap.
 struct RangeFacts {
     CommonRange common;
-    double alignmentFirst = 0;
-    double alignmentLast = 0;
+    StationRange alignment;
+    StationRange profile;
 };
 RangeFacts LearnRanges(Mxk& mxk);
+
+/// Calls PointAtStation(0, 0, 0) to learn the alignment's range alone (the profile's records stay
+/// as they are). Without a line element the engine tells the user so and nothing is returned.
+std::optional<StationRange> LearnAlignmentRange(Mxk& mxk);
 
 /// The text of the range label: "【first～last】" with the project prefix, or, when the ranges do
 /// not overlap, "【平：first---last】" of the alignment with prefix K.
@@ -39,6 +44,5 @@ struct ProposedRange {
     double last = 0;
 };
 ProposedRange ProposeBatchRange(const CommonRange& range);
-
 
 } // namespace qv::engine

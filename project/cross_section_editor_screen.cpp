@@ -89,18 +89,18 @@ QWidget* CrossSectionEditorScreen::BuildTable(Table& table, const QString& title
 
 void CrossSectionEditorScreen::Append(const Table& table)
 {
-    auto& messages = m_context.services.messages;
+    auto& user = m_context.services.user;
     std::vector<std::string> texts;
     for (auto* box : table.boxes)
         texts.push_back(box->text().toStdString());
     if (texts[0].empty() || texts[1].empty()) {
-        messages.Info(QString::fromUtf8(kSectionMissingText), QStringLiteral("错误提示"));
+        user.Message("错误提示", kSectionMissingText);
         return;
     }
     const QString file = m_context.workspace.ParameterFile(table.left->isChecked() ? table.leftFile : table.rightFile);
-    if (!AppendRecord(file, texts, messages))
+    if (!AppendRecord(file, texts, user))
         return;
-    messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
+    user.Message("提示", kRecordAddedText);
 }
 
 } // namespace qv::project

@@ -3,8 +3,8 @@
 #include "files/records.h"
 #include "files/result_table.h"
 #include "files/text_file.h"
+#include "engine/user_port.h"
 #include "ui/fs_path.h"
-#include "ui/message_service.h"
 
 namespace qv::project {
 
@@ -23,12 +23,12 @@ std::vector<std::string> SplitListLine(std::string_view line, std::size_t count)
     return fields;
 }
 
-bool AppendRecord(const QString& file, const std::vector<std::string>& fields, ui::MessageService& messages)
+bool AppendRecord(const QString& file, const std::vector<std::string>& fields, engine::UserPort& user)
 {
     const auto path = ui::ToFsPath(file);
     const auto written = files::AppendLine(path, files::JoinFields(fields));
     if (!written.ok())
-        messages.Info(QString::fromStdString(files::WriteFailureText(path, written)), QStringLiteral("错误提示"));
+        user.Message("错误提示", files::WriteFailureText(path, written));
     return written.ok();
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-namespace qv::ui {
-class MessageService;
+namespace qv::engine {
+class UserPort;
 }
 
 namespace qv::project {
@@ -21,6 +21,6 @@ std::vector<std::string> SplitListLine(std::string_view line, std::size_t count)
 
 /// Appends `fields` as one line to the parameter file `file`. When that fails, says why (title
 /// "错误提示") and gives false: nothing was stored.
-bool AppendRecord(const QString& file, const std::vector<std::string>& fields, ui::MessageService& messages);
+bool AppendRecord(const QString& file, const std::vector<std::string>& fields, engine::UserPort& user);
 
 } // namespace qv::project

@@ -18,8 +18,8 @@ namespace qv::project {
 namespace {
 
 const QString kFileName = QStringLiteral("平曲线参数.txt");
-const QString kHint = QStringLiteral("提示");
-const QString kErrorTitle = QStringLiteral("错误提示");
+constexpr const char* kHint = "提示";
+constexpr const char* kErrorTitle = "错误提示";
 
 struct BoxLayout {
     const char* name;
@@ -121,28 +121,28 @@ void HorizontalCurveEditorScreen::SetBoxes(const ElementTexts& texts)
 
 void HorizontalCurveEditorScreen::ComputeRadiusFromA()
 {
-    auto& messages = m_context.services.messages;
+    auto& user = m_context.services.user;
     const auto radius = SpiralRadiusFromA(Boxes());
     if (!radius) {
-        messages.Info(QString::fromUtf8(kSpiralDataMissingText), kErrorTitle);
+        user.Message(kErrorTitle, kSpiralDataMissingText);
         return;
     }
     m_boxes[radius->target]->setText(QString::fromStdString(radius->text));
-    messages.Info(QString::fromUtf8(radius->message), kHint);
+    user.Message(kHint, radius->message);
 }
 
 void HorizontalCurveEditorScreen::AddElement()
 {
-    auto& messages = m_context.services.messages;
+    auto& user = m_context.services.user;
     const ElementTexts texts = Boxes();
     if (const char* problem = ElementProblem(texts)) {
-        messages.Info(QString::fromUtf8(problem), kErrorTitle);
+        user.Message(kErrorTitle, problem);
         return;
     }
-    if (!AppendRecord(File(), {texts.begin(), texts.end()}, messages))
+    if (!AppendRecord(File(), {texts.begin(), texts.end()}, user))
         return;
     SetBoxes(PrepareNextElement(m_context.mxk, texts));
-    messages.Info(QString::fromUtf8(kElementAddedText), kHint);
+    user.Message(kHint, kElementAddedText);
     m_records->Reload(File());
 }
 

@@ -1,6 +1,7 @@
 #include "project/main_screen.h"
 
 #include "engine/mxk.h"
+#include "engine/station_ranges.h"
 #include "files/gbk.h"
 #include "files/text_file.h"
 #include "ui/fs_path.h"
@@ -78,7 +79,7 @@ QString ClockText(const QDateTime& now)
 }
 
 MainScreen::MainScreen(AppContext& context, const QString& userNameFile, QWidget* parent)
-    : QMainWindow(parent), m_context(context)
+    : QMainWindow(parent), m_context(context), m_screens(context.services.busy)
 {
     setObjectName(QStringLiteral("Quorvane"));
     setWindowTitle(QStringLiteral("Quorvane ") + QStringLiteral(QUORVANE_VERSION));
@@ -451,8 +452,7 @@ void MainScreen::prefixChanged(const QString& text)
 
 void MainScreen::refreshRanges()
 {
-    // The engine sets both ranges as a side effect of these calls; an empty element table shows
-    // its message from inside PointAtStation.
+    // An empty element table shows its message from inside the engine.
     engine::Mxk& mxk = m_context.mxk;
     const std::string prefix = m_context.workspace.StationPrefix().toStdString();
     const auto rangeText = [&prefix](const char* caption, const engine::StationRange& range) {
@@ -461,10 +461,9 @@ void MainScreen::refreshRanges()
         return QString::fromUtf8(caption) + QString::fromStdString(engine::StationText(range.first, prefix))
             + QStringLiteral("～") + QString::fromStdString(engine::StationText(range.last, prefix));
     };
-    mxk.PointAtStation(0, 0, 0);
-    m_alignmentRange->setText(rangeText("平:", mxk.alignmentRange()));
-    mxk.ElevationAt(0);
-    m_profileRange->setText(rangeText("竖:", mxk.profileRange()));
+    const engine::RangeFacts ranges = engine::LearnRanges(mxk);
+    m_alignmentRange->setText(rangeText("平:", ranges.alignment));
+    m_profileRange->setText(rangeText("竖:", ranges.profile));
 }
 
 void MainScreen::openProjectFolder(const QString& folder)

@@ -70,8 +70,7 @@ MireldaScreen::MireldaScreen(AppContext& context, QWidget* parent) : QWidget(par
     const std::filesystem::path dataRoot = ui::ToFsPath(m_context.workspace.DataRoot());
     QDir().mkpath(m_context.workspace.DataRoot() + QStringLiteral("/") + QString::fromUtf8(kMireldaOutputFolder.data()));
     connect(edit, &QPushButton::clicked, this, [this, dataRoot] {
-        ServicesExchangeUser user(m_context.services);
-        OpenMireldaWorkbook(dataRoot, user);
+        OpenMireldaWorkbook(dataRoot, m_context.services.user);
     });
     connect(convert, &QPushButton::clicked, this, &MireldaScreen::Convert);
     connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.OpenFolder(m_context.workspace.DataRoot()); });
@@ -89,10 +88,9 @@ bool MireldaScreen::eventFilter(QObject* watched, QEvent* event)
 
 void MireldaScreen::Convert()
 {
-    ServicesExchangeUser user(m_context.services);
     ConvertMireldaWorkbook(ui::ToFsPath(m_context.workspace.DataRoot()), m_route->text().toStdString(),
         m_intersections->isChecked() ? AlignmentSource::PointsOfIntersection : AlignmentSource::LineElements,
-        m_context.mxk, user);
+        m_context.mxk, m_context.services.user);
 }
 
 } // namespace qv::project

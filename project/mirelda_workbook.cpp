@@ -84,7 +84,7 @@ struct Break {
 
 class Converter {
 public:
-    Converter(const fs::path& folder, engine::Mxk& mxk, ExchangeUser& user, Workbook& workbook)
+    Converter(const fs::path& folder, engine::Mxk& mxk, engine::UserPort& user, Workbook& workbook)
         : m_folder(folder), m_mxk(mxk), m_user(user), m_workbook(workbook)
     {
     }
@@ -294,7 +294,7 @@ private:
 
     fs::path m_folder;
     engine::Mxk& m_mxk;
-    ExchangeUser& m_user;
+    engine::UserPort& m_user;
     Workbook& m_workbook;
     fs::path m_file;
     std::vector<Break> m_breaks;
@@ -421,7 +421,7 @@ std::unique_ptr<Workbook> BuildMireldaTemplate()
     return workbook;
 }
 
-void OpenMireldaWorkbook(const fs::path& dataRoot, ExchangeUser& user)
+void OpenMireldaWorkbook(const fs::path& dataRoot, engine::UserPort& user)
 {
     const fs::path path = MireldaWorkbookPath(dataRoot);
     std::error_code ec;
@@ -431,11 +431,11 @@ void OpenMireldaWorkbook(const fs::path& dataRoot, ExchangeUser& user)
             return;
         }
     }
-    user.ShowWorkbook(path);
+    user.OpenFile(path);
 }
 
 ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::string& routeName, AlignmentSource source,
-    engine::Mxk& mxk, ExchangeUser& user)
+    engine::Mxk& mxk, engine::UserPort& user)
 {
     if (routeName.empty()) {
         user.Message(kErrorTitle, "请输入项目名称！");

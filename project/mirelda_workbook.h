@@ -34,13 +34,13 @@ std::unique_ptr<Workbook> BuildMireldaTemplate();
 
 /// Button 输入Excel数据: shows the user's workbook in the spreadsheet program, making it from the
 /// blank one first when it does not exist yet.
-void OpenMireldaWorkbook(const std::filesystem::path& dataRoot, ExchangeUser& user);
+void OpenMireldaWorkbook(const std::filesystem::path& dataRoot, engine::UserPort& user);
 
 /// Button 生成文本: converts the user's workbook into the import files of `routeName`. A route
 /// name that could leave the output folder ("/", "\", ".", "..", control characters) is refused;
 /// overwriting an existing route asks first and then removes only the files directly in its folder
 /// (links removed as links, never followed). The computed cells are saved into the workbook.
 ExchangeOutcome ConvertMireldaWorkbook(const std::filesystem::path& dataRoot, const std::string& routeName,
-    AlignmentSource source, engine::Mxk& mxk, ExchangeUser& user);
+    AlignmentSource source, engine::Mxk& mxk, engine::UserPort& user);
 
 } // namespace qv::project

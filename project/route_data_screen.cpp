@@ -78,18 +78,16 @@ void RouteDataScreen::Export()
 {
     if (!NeedProject())
         return;
-    ServicesExchangeUser user(m_context.services);
     ExportRouteData({ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString()},
-        user);
+        m_context.services.user);
 }
 
 void RouteDataScreen::Import()
 {
     if (!NeedProject())
         return;
-    ServicesExchangeUser user(m_context.services);
     ImportRouteData({ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString()},
-        m_context.mxk, user);
+        m_context.mxk, m_context.services.user);
 }
 
 } // namespace qv::project

@@ -165,7 +165,7 @@ std::string RowText(int row) { return std::to_string(row); }
 
 class Importer {
 public:
-    Importer(const RouteDataPlace& place, engine::Mxk& mxk, ExchangeUser& user, Workbook& workbook)
+    Importer(const RouteDataPlace& place, engine::Mxk& mxk, engine::UserPort& user, Workbook& workbook)
         : m_place(place), m_mxk(mxk), m_user(user), m_workbook(workbook)
     {
     }
@@ -259,7 +259,7 @@ private:
 
     const RouteDataPlace& m_place;
     engine::Mxk& m_mxk;
-    ExchangeUser& m_user;
+    engine::UserPort& m_user;
     Workbook& m_workbook;
 };
 
@@ -307,7 +307,7 @@ std::unique_ptr<Workbook> BuildRouteInputTemplate(std::string_view prefix)
     return workbook;
 }
 
-ExchangeOutcome ExportRouteData(const RouteDataPlace& place, ExchangeUser& user)
+ExchangeOutcome ExportRouteData(const RouteDataPlace& place, engine::UserPort& user)
 {
     ExchangeOutcome outcome;
     auto workbook = BuildRouteDataWorkbook(ReadRouteTables(place.parameterFolder), place.stationPrefix);
@@ -317,13 +317,13 @@ ExchangeOutcome ExportRouteData(const RouteDataPlace& place, ExchangeUser& user)
         return outcome;
     }
     outcome.written.push_back(path);
-    user.ShowWorkbook(path);
-    user.Message(kErrorTitle, "txt文本数据转换Excek表格数据完毕，请自行查看！");
+    user.OpenFile(path);
+    user.Message(kErrorTitle, kRouteDataExportedText);
     outcome.completed = true;
     return outcome;
 }
 
-ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, ExchangeUser& user)
+ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, engine::UserPort& user)
 {
     const fs::path path = place.parameterFolder / kRouteInputWorkbook;
     std::error_code ec;
@@ -356,7 +356,7 @@ ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, E
         return importer.outcome;
     }
     importer.outcome.written.push_back(path);
-    user.Message("Quorvane提示", "Excek表格数据转换txt文本数据完毕，请自行查看！");
+    user.Message("Quorvane提示", kRouteDataImportedText);
     importer.outcome.completed = true;
     return importer.outcome;
 }

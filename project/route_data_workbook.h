@@ -56,11 +56,15 @@ struct RouteDataPlace {
     std::string stationPrefix = "K";
 };
 
+/// The closing messages of the export (title "错误提示") and of the import (title "Quorvane提示").
+inline constexpr std::string_view kRouteDataExportedText = "txt文本数据转换Excek表格数据完毕，请自行查看！";
+inline constexpr std::string_view kRouteDataImportedText = "Excek表格数据转换txt文本数据完毕，请自行查看！";
+
 /// Export (button 生成参数): writes 线路参数.xlsx into the parameter folder and shows it.
-ExchangeOutcome ExportRouteData(const RouteDataPlace& place, ExchangeUser& user);
+ExchangeOutcome ExportRouteData(const RouteDataPlace& place, engine::UserPort& user);
 
 /// Import (button 生成文本): appends the tables of 线路参数录入.xlsx to the parameter files. When
 /// the workbook is missing, offers to copy the blank one there. `mxk` computes the chain with J1 = 1.
-ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, ExchangeUser& user);
+ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, engine::UserPort& user);
 
 } // namespace qv::project

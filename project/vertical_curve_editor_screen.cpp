@@ -73,16 +73,16 @@ QString VerticalCurveEditorScreen::File() const
 
 void VerticalCurveEditorScreen::AddPoint()
 {
-    auto& messages = m_context.services.messages;
+    auto& user = m_context.services.user;
     const std::vector<std::string> texts{m_station->text().toStdString(), m_elevation->text().toStdString(),
                                          m_radius->text().toStdString()};
     if (texts[0].empty() || texts[1].empty() || texts[2].empty()) {
-        messages.Info(QString::fromUtf8(kProfileMissingText), QStringLiteral("错误提示"));
+        user.Message("错误提示", kProfileMissingText);
     } else {
         // When nothing was stored, the typed point stays in the boxes for another try.
-        if (!AppendRecord(File(), texts, messages))
+        if (!AppendRecord(File(), texts, user))
             return;
-        messages.Info(QString::fromUtf8(kRecordAddedText), QStringLiteral("提示"));
+        user.Message("提示", kRecordAddedText);
     }
     m_station->clear();
     m_elevation->clear();

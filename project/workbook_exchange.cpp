@@ -4,16 +4,12 @@
 #include "engine/text.h"
 #include "files/gbk.h"
 #include "files/text_file.h"
-#include "ui/fs_path.h"
-#include "ui/services.h"
 
 #include <algorithm>
 
 namespace qv::project {
 
 namespace {
-
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The D.MMSS text of an angle text. The conversion reads the digits of DDD°MM′SS.SS″ in a row, so
 // minutes or seconds of one digit (45°3′5″) or degrees alone (90°) would shift every digit; they
@@ -48,31 +44,6 @@ std::string AngleTextDms(std::string_view text)
 }
 
 } // namespace
-
-void ServicesExchangeUser::Message(std::string_view title, std::string_view text)
-{
-    m_services.messages.Info(ToQString(text), ToQString(title));
-}
-
-bool ServicesExchangeUser::AskOkCancel(std::string_view title, std::string_view text)
-{
-    return m_services.messages.OkCancel(ToQString(text), ToQString(title), ui::MessageIcon::Question);
-}
-
-bool ServicesExchangeUser::AskYesNo(std::string_view title, std::string_view text)
-{
-    return m_services.messages.YesNo(ToQString(text), ToQString(title), ui::MessageIcon::Question);
-}
-
-void ServicesExchangeUser::OpenFolder(const std::filesystem::path& folder)
-{
-    m_services.launcher.OpenFolder(ui::FromFsPath(folder));
-}
-
-void ServicesExchangeUser::ShowWorkbook(const std::filesystem::path& workbook)
-{
-    m_services.launcher.OpenFile(ui::FromFsPath(workbook));
-}
 
 std::string ReducedText(const CellValue& cell)
 {
@@ -165,7 +136,7 @@ void ElementChain::Walk(int row, double start, double end, double startRadius, d
         m_sheet.SetText(row + 1, m_otherAzimuthColumn, m_azimuthAsNumber ? point.azimuthText : rounded);
 }
 
-bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, ExchangeUser& user)
+bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, engine::UserPort& user)
 {
     const std::string file = workbook.Path().filename().string();
     for (std::string_view name : sheets) {
@@ -185,7 +156,7 @@ bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view
     return true;
 }
 
-bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
+bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, engine::UserPort& user,
     ExchangeOutcome& outcome)
 {
     const files::WriteResult result = files::AppendLine(file, line);

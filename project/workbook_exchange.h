@@ -1,7 +1,8 @@
 #pragma once
-// What the workbook exchanges (route data, the outside app's workbook) share: how they talk to
-// their user, how they read a cell as the parameter files need it, and how they append a line.
+// What the workbook exchanges (route data, the outside app's workbook) share: how they read a
+// cell as the parameter files need it, and how they append a line (telling the user when it fails).
 
+#include "engine/user_port.h"
 #include "project/workbook.h"
 
 #include <filesystem>
@@ -14,45 +15,9 @@ namespace qv::engine {
 class Mxk;
 }
 
-namespace qv::ui {
-struct Services;
-}
-
 namespace qv::project {
 
 inline constexpr std::string_view kErrorTitle = "错误提示";
-
-/// The user of an exchange: its messages and questions, and the desktop it may open things on.
-/// The screens answer through the shell's services; the command-line tool answers every question
-/// with yes and opens nothing.
-class ExchangeUser {
-public:
-    virtual ~ExchangeUser() = default;
-    /// A message with an OK button.
-    virtual void Message(std::string_view title, std::string_view text) = 0;
-    /// OK/Cancel with a question icon: true for OK.
-    virtual bool AskOkCancel(std::string_view title, std::string_view text) = 0;
-    /// Yes/No with a question icon: true for Yes.
-    virtual bool AskYesNo(std::string_view title, std::string_view text) = 0;
-    /// Shows a folder in the file manager.
-    virtual void OpenFolder(const std::filesystem::path& folder) = 0;
-    /// Shows a saved workbook in the desktop's spreadsheet program.
-    virtual void ShowWorkbook(const std::filesystem::path& workbook) = 0;
-};
-
-/// The exchange user of the screens: the message service and the launcher.
-class ServicesExchangeUser final : public ExchangeUser {
-public:
-    explicit ServicesExchangeUser(ui::Services& services) : m_services(services) { }
-    void Message(std::string_view title, std::string_view text) override;
-    bool AskOkCancel(std::string_view title, std::string_view text) override;
-    bool AskYesNo(std::string_view title, std::string_view text) override;
-    void OpenFolder(const std::filesystem::path& folder) override;
-    void ShowWorkbook(const std::filesystem::path& workbook) override;
-
-private:
-    ui::Services& m_services;
-};
 
 /// What an exchange did: whether it ran to its end, and the files it wrote, in order.
 struct ExchangeOutcome {
@@ -110,11 +75,11 @@ private:
 
 /// Whether the workbook has every sheet an exchange reads, and no formula there without its result
 /// (it would read as empty); otherwise says which (title "错误提示") and gives false.
-bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, ExchangeUser& user);
+bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view>& sheets, engine::UserPort& user);
 
 /// Appends `line` to `file`, remembering it in `outcome`. On failure shows why (title "错误提示")
 /// and gives false.
-bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, ExchangeUser& user,
+bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, engine::UserPort& user,
     ExchangeOutcome& outcome);
 
 } // namespace qv::project

@@ -1,5 +1,6 @@
 #include "route/batch_drawing_3d.h"
 
+#include "drawing/plan_drawing_open.h"
 #include "engine/station_steps.h"
 #include "engine/text.h"
 
@@ -25,17 +26,28 @@ template <class Call> void Skippable(Call&& call)
     }
 }
 
+BatchDrawingOutcome Drawn(const BatchDrawingOutcome& outcome, engine::UserPort& user, engine::Progress& progress)
+{
+    progress.Finish();
+    user.Message("提示", kBatchDrawingDoneText);
+    return outcome;
+}
+
 } // namespace
 
-BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& cad, const BatchDrawingRequest& request,
-    const BatchDrawingObserver& observer)
+BatchDrawingOutcome RunBatchDrawing(const BatchDrawingRequest& request, engine::Mxk& mxk, drawing::CadConnection& cad,
+    engine::UserPort& user, engine::Progress& progress)
 {
     BatchDrawingOutcome outcome;
+    if (drawing::RefuseWhileDrawing(cad, user)) {
+        outcome.end = BatchDrawingOutcome::End::Refused;
+        return outcome;
+    }
+    const drawing::CadBusyMark drawing(cad);
     const auto steps = engine::MakeStationSteps(request.first, request.last, request.step);
     if (const auto* refusal = std::get_if<engine::StationStepsRefusal>(&steps)) {
+        user.Message(engine::kStationStepsTitle, refusal->text);
         outcome.end = BatchDrawingOutcome::End::Refused;
-        outcome.refusal = refusal->text;
-        outcome.refusalTitle = engine::kStationStepsTitle;
         return outcome;
     }
     const engine::StationSteps& stations = std::get<engine::StationSteps>(steps);
@@ -47,8 +59,8 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
     std::vector<double> azimuths;
     coordinates.reserve(static_cast<std::size_t>(2 * stations.count));
     azimuths.reserve(static_cast<std::size_t>(stations.count));
-    if (observer.started)
-        observer.started(1, stations.count);
+    const auto stationText = [&](double s, const char* pass) { return engine::StationTextFixed(s, request.prefix) + pass; };
+    progress.Start(stations.count);
     for (std::int64_t i = 0; i < stations.count; ++i) {
         const double s = stations.At(i);
         mxk.PointAtStation(s, request.offset, 90);
@@ -59,8 +71,7 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
         coordinates.push_back(engine::NumericValue(mxk.pointText().y));
         coordinates.push_back(engine::NumericValue(mxk.pointText().x));
         azimuths.push_back(mxk.pointResult().azimuthRad);
-        if (observer.step)
-            observer.step(1, i + 1, stations.count, s);
+        progress.Step(i + 1, stationText(s, "算"));
     }
 
     cad.ConnectCad();
@@ -72,12 +83,11 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
     Skippable([&] { cad.DrawPolyline(coordinates); });
     Skippable([&] { cad.Application()->ZoomExtents(); });
     if (!request.labelStations)
-        return outcome;
+        return Drawn(outcome, user, progress);
 
     Skippable([&] { cad.SetLayer(kLabelLayer); });
     Skippable([&] { cad.SetTextStyle(kLabelStyle); });
-    if (observer.started)
-        observer.started(2, stations.count);
+    progress.StartPass(stations.count);
     for (std::int64_t i = 0; i < stations.count; ++i) {
         const double s = stations.At(i);
         const auto k = static_cast<std::size_t>(i);
@@ -86,10 +96,9 @@ BatchDrawingOutcome RunBatchDrawing(engine::Mxk& mxk, drawing::CadConnection& ca
         const double azimuth = azimuths[k];
         Skippable([&] { cad.DrawLinePolar(x, y, azimuth + engine::kHalfPi, kTickLength); });
         Skippable([&] { cad.DrawTextMiddleLeft(engine::StationText(s, request.prefix), x, y, azimuth, kLabelHeight); });
-        if (observer.step)
-            observer.step(2, i + 1, stations.count, s);
+        progress.Step(i + 1, stationText(s, "图"));
     }
-    return outcome;
+    return Drawn(outcome, user, progress);
 }
 
 } // namespace qv::route

@@ -1,6 +1,7 @@
 #include "route/inverse.h"
 
 #include "engine/mxk.h"
+#include "engine/station_ranges.h"
 #include "engine/text.h"
 #include "files/number_reading.h"
 #include "files/result_names.h"
@@ -12,6 +13,9 @@
 namespace qv::route {
 
 namespace {
+
+constexpr const char* kHint = "提示";
+constexpr const char* kErrorTitle = "错误提示";
 
 std::vector<std::string_view> SplitFields(std::string_view line)
 {
@@ -110,6 +114,22 @@ std::string IncompleteLinesText(const PointFile& file)
     return "第" + numbers + "行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！";
 }
 
+std::optional<PointFile> LoadPointFile(const std::filesystem::path& file, engine::UserPort& user)
+{
+    if (!IsSupportedPointFileName(file.string())) {
+        user.Message("警告", kUnsupportedFileText, engine::Icon::Critical);
+        return std::nullopt;
+    }
+    PointFileReading reading = ReadPointFile(file);
+    if (!reading.error.empty()) {
+        user.Message(kErrorTitle, reading.error);
+        return std::nullopt;
+    }
+    if (const std::string incomplete = IncompleteLinesText(reading.file); !incomplete.empty())
+        user.Message(kDataHintTitle, incomplete);
+    return std::move(reading.file);
+}
+
 std::optional<LineCoordinates> ListLineCoordinates(std::string_view line)
 {
     const auto fields = SplitFields(line);
@@ -129,12 +149,6 @@ int DecimalsFromText(std::string_view text)
 bool DecimalsSupported(int decimals)
 {
     return decimals >= 0 && decimals <= 6;
-}
-
-bool LearnAlignmentRange(engine::Mxk& mxk)
-{
-    mxk.PointAtStation(0, 0, 0);
-    return !mxk.ElementTable().empty();
 }
 
 InverseTexts NotPlacedTexts()
@@ -159,47 +173,81 @@ InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, c
     return texts;
 }
 
-InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<MeasuredPoint>& points, int decimals,
-                                    const std::string& prefix, const std::filesystem::path& resultFolder,
-                                    const InverseProgressFn& progress)
+std::optional<InverseTexts> RunSingleInverse(const SingleInverseRequest& request, engine::Mxk& mxk,
+    engine::UserPort& user)
+{
+    if (!request.xM || !request.yM) {
+        user.Message(kErrorTitle, kNoCoordinatesText);
+        return std::nullopt;
+    }
+    if (!DecimalsSupported(request.decimals)) {
+        user.Message(kHint, kDecimalsText);
+        return std::nullopt;
+    }
+    if (!engine::LearnAlignmentRange(mxk))
+        return NotPlacedTexts();
+    return InverseSingle(mxk, *request.xM, *request.yM, request.decimals, request.prefix);
+}
+
+std::string PointProgressText(std::int64_t number, const MeasuredPoint& point)
+{
+    using engine::GeneralNumberText;
+    return std::to_string(number) + ":" + GeneralNumberText(point.x) + "," + GeneralNumberText(point.y) + ","
+        + GeneralNumberText(point.z);
+}
+
+InverseBatchOutcome RunInverseBatch(const InverseBatchRequest& request, engine::Mxk& mxk, engine::UserPort& user,
+    engine::Progress& progress)
 {
     InverseBatchOutcome outcome;
-    const auto path = files::FirstFreeResultPath(resultFolder, "批量反算", ".csv");
+    if (!DecimalsSupported(request.decimals)) {
+        user.Message(kHint, kDecimalsText);
+        return outcome;
+    }
+    const auto path = files::FirstFreeResultPath(request.resultFolder, "批量反算", ".csv");
     if (!path) {
-        outcome.refusal = files::kNoFreeNameText;
+        user.Message(kErrorTitle, files::kNoFreeNameText);
         return outcome;
     }
     files::TableWriter table(*path);
     if (!table.Write(files::TableLine(
             {"序号", "点号", "实测X", "实测Y", "实测Z", "桩号", "边距", "设计中线高程", "偏距", "高差"}))) {
-        outcome.refusal = table.ErrorText();
+        user.Message(kErrorTitle, table.ErrorText());
         return outcome;
     }
     outcome.file = *path;
-    const bool canPlace = LearnAlignmentRange(mxk);
+    // Without an element no point can be placed: the engine has said so once here, where a walk
+    // per point would say it at every pass of every point.
+    const bool canPlace = engine::LearnAlignmentRange(mxk).has_value();
 
-    const auto total = static_cast<std::int64_t>(points.size());
+    const auto total = static_cast<std::int64_t>(request.points.size());
+    progress.Start(total);
     for (std::int64_t i = 0; i < total; ++i) {
-        const auto& point = points[static_cast<std::size_t>(i)];
-        const InverseTexts texts = canPlace ? InverseSingle(mxk, point.x, point.y, decimals, prefix) : NotPlacedTexts();
+        const auto& point = request.points[static_cast<std::size_t>(i)];
+        const InverseTexts texts
+            = canPlace ? InverseSingle(mxk, point.x, point.y, request.decimals, request.prefix) : NotPlacedTexts();
         // Outside the profile the elevation is a text, and so is the difference.
         std::string difference = texts.elevation;
         if (texts.placed && BeginsWithNumber(texts.elevation))
-            difference = engine::RoundTo(point.z - files::LeadingNumber(texts.elevation), decimals);
+            difference = engine::RoundTo(point.z - files::LeadingNumber(texts.elevation), request.decimals);
         if (!table.Write(files::TableLine({files::RowNumber(i + 1), point.name, engine::RoundTo(point.x, 4),
                                            engine::RoundTo(point.y, 4), engine::RoundTo(point.z, 4), texts.station,
                                            texts.offset, texts.elevation, texts.offset, difference})))
             break;
         ++outcome.rows;
-        if (progress)
-            progress(i + 1, total, point);
+        progress.Step(i + 1, PointProgressText(i + 1, point));
     }
     table.Flush();
-    if (!table.ErrorText().empty())
-        outcome.writeProblem = table.ErrorText();
-    else if (table.SkippedLines() > 0)
-        outcome.writeProblem = table.SkippedText();
+    progress.Finish();
+    std::string problem = table.ErrorText();
+    if (problem.empty() && table.SkippedLines() > 0)
+        problem = table.SkippedText();
     outcome.rows -= table.SkippedLines();
+    if (!problem.empty()) {
+        outcome.incomplete = true;
+        user.Message(kErrorTitle, problem);
+    }
+    user.Message(kHint, kInverseBatchDoneText);
     return outcome;
 }
 

@@ -2,10 +2,13 @@
 // The work of the inverse-station screen without its window: measured-point files, the single
 // inverse and the batch table 批量反算k.csv.
 
+#include "engine/progress.h"
+#include "engine/user_port.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +38,9 @@ struct PointFile {
     std::vector<std::int64_t> incompleteLines;
 };
 
-/// The format hint shown before the file dialog.
+/// The format hint shown before the file dialog (title kDataHintTitle).
 std::string PointFileHint();
+inline constexpr const char* kDataHintTitle = "数据提示";
 
 /// The file dialog's filter, as the file chooser service takes it.
 inline constexpr const char* kPointFileFilter = "测量数据文件(*.dat);;文本文件(*.txt)";
@@ -54,6 +58,14 @@ PointFileReading ReadPointFile(const std::filesystem::path& path);
 /// The message telling which lines were left out, or empty when every line holds a point.
 std::string IncompleteLinesText(const PointFile& file);
 
+/// The message of a file whose name does not end in "dat" or "txt" (title "警告").
+inline constexpr const char* kUnsupportedFileText = "不支持的文件格式，只支持txt、dat格式数据！";
+
+/// Loads a measured-point file for the list and the batch. A name that is not supported
+/// (kUnsupportedFileText) and a file that cannot be read (错误提示) are told and give nothing; lines
+/// that hold no point are told (kDataHintTitle) and the file is loaded without them.
+std::optional<PointFile> LoadPointFile(const std::filesystem::path& file, engine::UserPort& user);
+
 /// The X (field 3) and Y (field 2) texts of a listed line, as typed; nullopt when the line has
 /// fewer than four fields.
 struct LineCoordinates {
@@ -66,15 +78,11 @@ std::optional<LineCoordinates> ListLineCoordinates(std::string_view line);
 int DecimalsFromText(std::string_view text);
 /// True for the decimals the result texts can be written with (0 to 6).
 bool DecimalsSupported(int decimals);
+/// The message of decimals that cannot be written (title "提示").
+inline constexpr const char* kDecimalsText = "保留位数及格式参数只能是0，1，2，3，4，5，6！";
 
 /// The text shown in the result fields of a point the inverse cannot place on the route.
 inline constexpr const char* kNotPlacedText = "无法反算！";
-
-/// Reads the alignment's current range into the engine (PointAtStation(0, 0, 0)): the inverse walk
-/// starts from its first station, and elements added since the project was chosen may have moved it.
-/// False when the alignment has no element: the engine has said so once, and no point can be
-/// placed (a walk would repeat the message at every pass, a batch at every point).
-bool LearnAlignmentRange(engine::Mxk& mxk);
 
 /// Station and offset texts of one inverse: station as StationTextFixed of the station rounded to
 /// `decimals`, offset as RoundText(offset, decimals); both kNotPlacedText when the point cannot be
@@ -89,23 +97,50 @@ InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, c
 /// The texts of a point that cannot be placed: kNotPlacedText in every field.
 InverseTexts NotPlacedTexts();
 
-/// Called after every point: points done, total and the point.
-using InverseProgressFn = std::function<void(std::int64_t done, std::int64_t total, const MeasuredPoint& point)>;
+/// The message of a single inverse without both coordinates (title "错误提示").
+inline constexpr const char* kNoCoordinatesText = "反算的坐标数据为空！";
 
-struct InverseBatchOutcome {
-    std::optional<std::string> refusal; ///< nothing written; the message ("错误提示")
-    std::filesystem::path file;
-    std::int64_t rows = 0;
-    std::string writeProblem; ///< rows left out or a write that failed part-way
+/// A single inverse as typed: X and Y (nothing for an empty box), the decimals and the prefix.
+struct SingleInverseRequest {
+    std::optional<double> xM;
+    std::optional<double> yM;
+    int decimals = 3;
+    std::string prefix = "K";
 };
 
-/// Writes "批量反算k.csv" (first free k) into `resultFolder`: the header and one row per point
-/// (the alignment's range is learnt first).
-InverseBatchOutcome RunInverseBatch(engine::Mxk& mxk, const std::vector<MeasuredPoint>& points, int decimals,
-                                    const std::string& prefix, const std::filesystem::path& resultFolder,
-                                    const InverseProgressFn& progress = {});
+/// The texts of one typed point. Both coordinates are needed (kNoCoordinatesText) and supported
+/// decimals (kDecimalsText); otherwise told, and nothing computed. The alignment's current range is
+/// read first (engine::LearnAlignmentRange): the inverse walk starts from its first station, and
+/// elements added since the project was chosen may have moved it. Without an element the engine
+/// has said so once and the point is not placed.
+std::optional<InverseTexts> RunSingleInverse(const SingleInverseRequest& request, engine::Mxk& mxk,
+    engine::UserPort& user);
 
-/// The closing message of a batch.
+/// The batch: the points, the decimals, the prefix and the result folder.
+struct InverseBatchRequest {
+    std::span<const MeasuredPoint> points;
+    int decimals = 3;
+    std::string prefix = "K";
+    std::filesystem::path resultFolder;
+};
+
+struct InverseBatchOutcome {
+    std::filesystem::path file; ///< empty when the batch was refused (told)
+    std::int64_t rows = 0;
+    bool incomplete = false; ///< rows left out or a write that failed part-way (told)
+};
+
+/// The current-item text of a point of a batch: its number, ":", then X, Y and Z as plain numbers.
+std::string PointProgressText(std::int64_t number, const MeasuredPoint& point);
+
+/// Writes "批量反算k.csv" (first free k) into the result folder: the header and one row per point
+/// (the alignment's range is learnt first), then the closing message kInverseBatchDoneText.
+/// Unsupported decimals (kDecimalsText), no free name or a file that cannot be written (错误提示)
+/// are told and write nothing. `progress` steps after every point with PointProgressText.
+InverseBatchOutcome RunInverseBatch(const InverseBatchRequest& request, engine::Mxk& mxk, engine::UserPort& user,
+    engine::Progress& progress);
+
+/// The closing message of a batch (title "提示").
 inline constexpr const char* kInverseBatchDoneText = "批量反算计算完毕，请自行查看表格！";
 
 } // namespace qv::route

@@ -1,12 +1,10 @@
 #include "route/inverse_screen.h"
 
-#include "engine/text.h"
 #include "project/app_context.h"
-#include "ui/screen_widgets.h"
-#include "drawing/plan_drawing_open.h"
 #include "route/plot_points.h"
-#include "ui/batch_progress.h"
 #include "ui/fs_path.h"
+#include "ui/screen_widgets.h"
+#include "ui/window_progress.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,11 +19,6 @@
 namespace qv::route {
 
 namespace {
-
-const QString kHint = QStringLiteral("提示");
-const QString kErrorTitle = QStringLiteral("错误提示");
-const QString kDataHintTitle = QStringLiteral("数据提示");
-const QString kDecimalsText = QStringLiteral("保留位数及格式参数只能是0，1，2，3，4，5，6！");
 
 QString Text(const std::string& text)
 {
@@ -142,58 +135,39 @@ void InverseScreen::ReadDecimals()
     m_decimals = DecimalsFromText(m_decimalsBox->text().toStdString());
 }
 
-bool InverseScreen::CheckDecimals()
-{
-    if (DecimalsSupported(m_decimals))
-        return true;
-    m_context.services.messages.Info(kDecimalsText, kHint);
-    return false;
-}
-
 void InverseScreen::InverseTyped()
 {
-    if (m_x->text().isEmpty() || m_y->text().isEmpty()) {
-        m_context.services.messages.Info(QStringLiteral("反算的坐标数据为空！"), kErrorTitle);
-        return;
+    SingleInverseRequest request;
+    if (!m_x->text().isEmpty())
+        request.xM = m_x->value();
+    if (!m_y->text().isEmpty())
+        request.yM = m_y->value();
+    request.decimals = m_decimals;
+    request.prefix = m_context.workspace.StationPrefix().toStdString();
+    if (const auto texts = RunSingleInverse(request, m_context.mxk, m_context.services.user)) {
+        m_station->setText(Text(texts->station));
+        m_offset->setText(Text(texts->offset));
     }
-    if (!CheckDecimals())
-        return;
-    const InverseTexts texts = LearnAlignmentRange(m_context.mxk)
-        ? InverseSingle(m_context.mxk, m_x->value(), m_y->value(), m_decimals,
-                        m_context.workspace.StationPrefix().toStdString())
-        : NotPlacedTexts();
-    m_station->setText(Text(texts.station));
-    m_offset->setText(Text(texts.offset));
 }
 
 void InverseScreen::OpenPointFile()
 {
     auto& services = m_context.services;
-    services.messages.Info(Text(PointFileHint()), kDataHintTitle);
+    services.user.Message(kDataHintTitle, PointFileHint());
     const QString name = services.fileDialogs.OpenFileName(QStringLiteral("选择项目文件"),
                                                            m_context.workspace.ProjectFolder(),
                                                            QString::fromUtf8(kPointFileFilter));
-    if (!IsSupportedPointFileName(name.toStdString())) {
-        services.messages.Info(QStringLiteral("不支持的文件格式，只支持txt、dat格式数据！"), QStringLiteral("警告"),
-                               ui::MessageIcon::Critical);
+    std::optional<PointFile> file = LoadPointFile(ui::ToFsPath(name), services.user);
+    if (!file)
         return;
-    }
-    PointFileReading reading = ReadPointFile(ui::ToFsPath(name));
-    if (!reading.error.empty()) {
-        services.messages.Info(Text(reading.error), kErrorTitle);
-        return;
-    }
-    m_points = std::move(reading.file.points);
+    m_points = std::move(file->points);
     m_lines->clear();
-    for (const auto& line : reading.file.lines)
+    for (const auto& line : file->lines)
         m_lines->addItem(Text(line));
     if (m_lines->count() > 0)
         ShowLine(0);
     else
         m_position->setText(QStringLiteral("0/0"));
-    const std::string incomplete = IncompleteLinesText(reading.file);
-    if (!incomplete.empty())
-        services.messages.Info(Text(incomplete), kDataHintTitle);
 }
 
 void InverseScreen::ShowLine(int index)
@@ -210,45 +184,21 @@ void InverseScreen::ShowLine(int index)
 
 void InverseScreen::RunBatchInverse()
 {
-    auto& services = m_context.services;
-    if (!CheckDecimals())
-        return;
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, services.clock);
-    progress.Start(static_cast<int>(m_points.size()));
-    const auto outcome = RunInverseBatch(
-        m_context.mxk, m_points, m_decimals, m_context.workspace.StationPrefix().toStdString(),
-        ui::ToFsPath(m_context.workspace.ResultFolder()),
-        [&](std::int64_t done, std::int64_t, const MeasuredPoint& point) {
-            progress.Step(static_cast<int>(done),
-                          QStringLiteral("%1:%2,%3,%4")
-                              .arg(done)
-                              .arg(Text(engine::GeneralNumberText(point.x)), Text(engine::GeneralNumberText(point.y)),
-                                   Text(engine::GeneralNumberText(point.z))));
-        });
-    if (outcome.refusal) {
-        services.messages.Info(Text(*outcome.refusal), kErrorTitle);
-        return;
-    }
-    progress.Finish(m_current);
-    if (!outcome.writeProblem.empty())
-        services.messages.Info(Text(outcome.writeProblem), kErrorTitle);
-    services.messages.Info(QString::fromUtf8(kInverseBatchDoneText), kHint);
+    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services);
+    RunInverseBatch({m_points, m_decimals, m_context.workspace.StationPrefix().toStdString(),
+                        ui::ToFsPath(m_context.workspace.ResultFolder())},
+        m_context.mxk, m_context.services.user, progress);
 }
 
 void InverseScreen::PlotPointsIntoPlan()
 {
-    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
+    if (!m_context.cad)
         return;
-    const drawing::CadBusyMark drawing(*m_context.cad);
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::BatchProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock);
-    PlotPointsProgress report;
-    report.started = [&](std::int64_t total) { progress.Start(static_cast<int>(total)); };
-    report.step = [&](std::int64_t done, const std::string& current) { progress.Step(static_cast<int>(done), Text(current)); };
-    report.finished = [&] { progress.Finish(m_current); };
-    PlotPoints(*m_context.cad, m_points, ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.services.user,
-        report);
+    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services);
+    PlotPoints(m_points, ui::ToFsPath(m_context.workspace.PlanDrawingPath()), *m_context.cad, m_context.services.user,
+        progress);
 }
 
 } // namespace qv::route

@@ -33,7 +33,6 @@ public:
 
 private:
     void ReadDecimals();
-    bool CheckDecimals();
     void InverseTyped();
     void OpenPointFile();
     void ShowLine(int index);

@@ -1,8 +1,11 @@
 #include "route/plan_drawing.h"
 
+#include "drawing/plan_drawing_open.h"
+#include "engine/station_ranges.h"
 #include "engine/text.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace qv::route {
 
@@ -26,6 +29,9 @@ constexpr int kStraightColour = drawing::kColorByLayer;
 constexpr int kArcColour = 1;
 constexpr int kSpiralColour = 5;
 
+constexpr const char* kHint = "提示";
+constexpr const char* kErrorTitle = "错误提示";
+
 /// Characters (not bytes) of a UTF-8 text.
 std::size_t CharacterCount(const std::string& text)
 {
@@ -47,7 +53,7 @@ std::string ElementText(const engine::ElementRecord& e)
 class PlanDrawer {
 public:
     PlanDrawer(engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options,
-        const PlanDrawingProgress& progress)
+        engine::Progress& progress)
         : m_mxk(mxk)
         , m_cad(cad)
         , m_options(options)
@@ -62,13 +68,13 @@ public:
     {
         const double first = elements.front().startStation;
         const double last = elements.back().endStation;
-        Start(static_cast<int>(elements.size()));
+        m_progress.Start(static_cast<std::int64_t>(elements.size()));
         m_cad.SetLayer(kLabelLayer);
         m_cad.SetTextStyle(kLabelStyle);
         if (m_options.labels)
             EndLabel(first);
 
-        int done = 0;
+        std::int64_t done = 0;
         for (const engine::ElementRecord& element : elements) {
             DrawElement(element);
             if (m_options.labels) {
@@ -76,7 +82,7 @@ public:
                 EndLabel(element.endStation);
             }
             m_cad.Application()->Update();
-            Step(++done, ElementText(element));
+            m_progress.Step(++done, ElementText(element));
             m_cad.Application()->ZoomExtents();
         }
 
@@ -85,17 +91,6 @@ public:
     }
 
 private:
-    void Start(int total)
-    {
-        if (m_progress.start)
-            m_progress.start(total);
-    }
-    void Step(int done, const std::string& current)
-    {
-        if (m_progress.step)
-            m_progress.step(done, current);
-    }
-
     /// Label at station s: a circle on the centre line, a line across the road, a leader out to
     /// the left and the station text along it.
     void EndLabel(double s)
@@ -205,7 +200,7 @@ private:
         m_cad.SetTextStyle(kLabelStyle);
         DefineKilometreBlock(t);
         const int count = static_cast<int>(engine::Int((e - o) / 10)) + 1;
-        Start(count);
+        m_progress.StartPass(count);
         for (int k = 0; k < count; ++k) {
             const double s = o + 10.0 * k;
             if (std::fmod(s, 1000) == 0) {
@@ -225,7 +220,7 @@ private:
                 const engine::CentrePoint c = m_mxk.centrePoint();
                 m_cad.DrawLinePolar(c.x, c.y, m_mxk.pointResult().azimuthRad + kHalfPi, 1);
             }
-            Step(k + 1, engine::StationTextFixed(s, m_options.prefix));
+            m_progress.Step(k + 1, engine::StationTextFixed(s, m_options.prefix));
         }
     }
 
@@ -285,7 +280,7 @@ private:
     engine::Mxk& m_mxk;
     drawing::CadConnection& m_cad;
     const PlanDrawingOptions& m_options;
-    const PlanDrawingProgress& m_progress;
+    engine::Progress& m_progress;
     engine::NullUserPort m_quiet; ///< the selectors and places used here are always valid
     const double m_w;
     const double m_l;
@@ -331,12 +326,22 @@ std::string HundredDigit(double station)
     return engine::GeneralNumberText(engine::Int((a - engine::Int(a / 1000) * 1000) / 100));
 }
 
-PlanDrawingStatus DrawPlan(engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options,
-    engine::UserPort& messages, const PlanDrawingProgress& progress)
+std::optional<std::string> PlanRangeLabel(engine::Mxk& mxk, const std::string& prefix, engine::UserPort& user)
+{
+    const std::optional<engine::StationRange> range = engine::LearnAlignmentRange(mxk);
+    if (!range) {
+        user.Message(kErrorTitle, kNoElementsMessage);
+        return std::nullopt;
+    }
+    return "【平:" + engine::StationText(range->first, prefix) + "～" + engine::StationText(range->last, prefix) + "】";
+}
+
+PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, drawing::CadConnection& cad,
+    engine::UserPort& user, engine::Progress& progress)
 {
     const std::vector<engine::ElementRecord> elements = mxk.ElementTable();
     if (elements.empty()) {
-        messages.Message("错误提示", kNoElementsMessage);
+        user.Message(kErrorTitle, kNoElementsMessage);
         return PlanDrawingStatus::NoElements;
     }
     cad.ConnectCad();
@@ -345,10 +350,44 @@ PlanDrawingStatus DrawPlan(engine::Mxk& mxk, drawing::CadConnection& cad, const 
     try {
         PlanDrawer(mxk, cad, options, progress).Draw(elements);
     } catch (const drawing::CadError& error) {
-        messages.Message("错误提示", std::string("平面图绘制中断：") + error.what());
+        user.Message(kErrorTitle, std::string("平面图绘制中断：") + error.what());
         return PlanDrawingStatus::Failed;
     }
     return PlanDrawingStatus::Drawn;
+}
+
+PlanDrawingStatus RunPlanDrawing(const PlanDrawingOptions& options, const std::filesystem::path& planDrawing,
+    engine::Mxk& mxk, drawing::CadConnection& cad, engine::UserPort& user, engine::Progress& progress)
+{
+    if (drawing::RefuseWhileDrawing(cad, user))
+        return PlanDrawingStatus::Refused;
+    const drawing::CadBusyMark drawing(cad);
+    const PlanDrawingStatus status = DrawPlan(options, mxk, cad, user, progress);
+    if (status != PlanDrawingStatus::Drawn)
+        return status;
+    progress.Finish();
+
+    std::error_code error;
+    const bool exists = std::filesystem::exists(planDrawing, error);
+    if (exists && !user.AskOkCancel("覆盖提示", kReplacePlanQuestion))
+        return PlanDrawingStatus::NotSaved;
+    try {
+        cad.SaveAs(planDrawing);
+    } catch (const drawing::CadError& e) {
+        user.Message(kErrorTitle, std::string("平面图保存失败：") + e.what());
+        return PlanDrawingStatus::NotSaved;
+    }
+    if (!exists)
+        user.AskOkCancel(kHint, kPlanSavedQuestion);
+    return PlanDrawingStatus::Drawn;
+}
+
+void ViewPlanDrawing(const std::filesystem::path& planDrawing, drawing::CadConnection& cad, engine::UserPort& user)
+{
+    if (drawing::RefuseWhileDrawing(cad, user))
+        return;
+    const drawing::CadBusyMark drawing(cad);
+    drawing::OpenPlanDrawing(cad, planDrawing, user, kNoPlanToViewQuestion);
 }
 
 } // namespace qv::route

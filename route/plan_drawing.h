@@ -2,12 +2,16 @@
 // The plan drawing of a project's route: the centre line element by element with both carriageway
 // edges, labels at the element ends and arc middles, ten-metre ticks, hundred-metre digits,
 // kilometre markers and the table of all line elements, drawn through the CAD module into the
-// active drawing. The screen 平面图 and `quorvane-cli plan` share it; they ask and save.
+// active drawing and saved as the project's plan drawing. The screen 平面图 and `quorvane-cli plan`
+// share it.
 
 #include "drawing/cad_connection.h"
 #include "engine/mxk.h"
+#include "engine/progress.h"
+#include "engine/user_port.h"
 
-#include <functional>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,22 +34,27 @@ struct PlanDrawingOptions {
     std::string prefix = "K";   ///< station prefix
 };
 
-/// Progress of the two passes (elements, then station marks): `start` with the number of items,
-/// `step` after each item with its number (1-based) and the text of the current-item label.
-struct PlanDrawingProgress {
-    std::function<void(int total)> start;
-    std::function<void(int done, const std::string& current)> step;
-};
-
 enum class PlanDrawingStatus {
     Drawn,
+    Refused,      ///< another drawing runs (told)
     NoElements,   ///< the project has no line element (message shown)
     NotConnected, ///< the CAD application could not be reached (ConnectCad showed its message)
     Failed,       ///< a drawing call failed (message shown); what was drawn before stays
+    NotSaved,     ///< drawn, but not saved: the user kept the existing file, or saving failed (told)
 };
 
 /// The message of a project without line elements (title "错误提示").
 inline constexpr std::string_view kNoElementsMessage = "请检查项目的平曲线参数！";
+/// The questions before and after saving (titles "覆盖提示" and "提示").
+inline constexpr std::string_view kReplacePlanQuestion = "平面图已经存在，是否覆盖保存？";
+inline constexpr std::string_view kPlanSavedQuestion = "平面图已保存，请自己查看！";
+/// The question of 查看平面图 without a plan drawing (title "提示").
+inline constexpr std::string_view kNoPlanToViewQuestion = "平面图不存在，请点击<平面图绘制>！";
+
+/// The range label of the screen, "【平:first～last】" of the alignment; when the project has no
+/// line element, tells the user so (kNoElementsMessage, after the engine's own message) and gives
+/// nothing.
+std::optional<std::string> PlanRangeLabel(engine::Mxk& mxk, const std::string& prefix, engine::UserPort& user);
 
 /// The vertices of the centre line of a spiral element in drawing order (x1, y1, x2, y2, …): the
 /// stored start point, the point at every whole station after KS up to KZ, and the point at KZ.
@@ -58,9 +67,20 @@ std::string KilometreText(double station, const std::string& prefix);
 std::string HundredDigit(double station);
 
 /// Draws the whole plan into the active drawing of `cad`: `ConnectCad` first (stops when it
-/// failed). `messages` shows the failures of this drawing. Elements are the project's
-/// 平曲线参数.txt as `mxk` reads it.
-PlanDrawingStatus DrawPlan(engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options,
-    engine::UserPort& messages, const PlanDrawingProgress& progress = {});
+/// failed). `user` is told the failures of this drawing. Elements are the project's
+/// 平曲线参数.txt as `mxk` reads it. `progress` starts with the elements, starts a pass again with
+/// the station marks, and steps after each item with the text of the current-item label.
+PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, drawing::CadConnection& cad,
+    engine::UserPort& user, engine::Progress& progress);
+
+/// The button 平面图绘制: refused while another drawing runs (drawing::RefuseWhileDrawing); draws the
+/// plan (DrawPlan), finishes `progress`, and saves it as `planDrawing`: an existing file only when
+/// the user agrees to replace it (kReplacePlanQuestion), a new one followed by kPlanSavedQuestion.
+PlanDrawingStatus RunPlanDrawing(const PlanDrawingOptions& options, const std::filesystem::path& planDrawing,
+    engine::Mxk& mxk, drawing::CadConnection& cad, engine::UserPort& user, engine::Progress& progress);
+
+/// The button 查看平面图: refused while another drawing runs; re-opens `planDrawing` in the CAD
+/// application (asking kNoPlanToViewQuestion when it does not exist).
+void ViewPlanDrawing(const std::filesystem::path& planDrawing, drawing::CadConnection& cad, engine::UserPort& user);
 
 } // namespace qv::route

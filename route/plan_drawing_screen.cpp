@@ -1,16 +1,13 @@
 #include "route/plan_drawing_screen.h"
 
 #include "engine/text.h"
-#include "ui/screen_widgets.h"
-#include "drawing/plan_drawing_open.h"
-#include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 #include "ui/number_box.h"
-#include "ui/window_user_port.h"
+#include "ui/screen_widgets.h"
+#include "ui/window_progress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,17 +119,9 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     setMinimumWidth(420);
     m_busyControls = { m_width, m_ticks, m_labels, m_table, sizes, draw, view };
 
-    // Only to learn the alignment's range.
-    engine::Mxk& mxk = m_context.mxk;
-    mxk.PointAtStation(0, 0, 0);
-    const engine::StationRange range = mxk.alignmentRange();
-    if (range.first == 0 && range.last == 0) {
-        m_context.services.messages.Info(Utf8(std::string(kNoElementsMessage)), QStringLiteral("错误提示"));
-    } else {
-        const std::string prefix = m_context.workspace.StationPrefix().toStdString();
-        m_range->setText(QStringLiteral("【平:") + Utf8(engine::StationText(range.first, prefix)) + QStringLiteral("～")
-            + Utf8(engine::StationText(range.last, prefix)) + QStringLiteral("】"));
-    }
+    const auto label
+        = PlanRangeLabel(m_context.mxk, m_context.workspace.StationPrefix().toStdString(), m_context.services.user);
+    m_range->setText(Utf8(label.value_or(std::string())));
 }
 
 PlanDrawingOptions PlanDrawingScreen::options() const
@@ -152,67 +141,20 @@ PlanDrawingOptions PlanDrawingScreen::options() const
 
 void PlanDrawingScreen::drawPlan()
 {
-    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
+    if (!m_context.cad)
         return;
-    const drawing::CadBusyMark drawing(*m_context.cad);
     // The progress lets the window handle events: no second run and no re-open meanwhile.
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::WindowUserPort messages(m_context.services.messages, m_context.services.launcher);
-    ui::BatchProgress progress({ m_bar, m_percent, m_count, m_current }, m_context.services.clock);
-    PlanDrawingProgress report;
-    // The elements and the station marks are two passes of one run: the time counts from the first.
-    bool started = false;
-    report.start = [&](int total) {
-        if (started)
-            progress.StartPass(total);
-        else
-            progress.Start(total);
-        started = true;
-    };
-    report.step = [&](int done, const std::string& current) { progress.Step(done, Utf8(current)); };
-    if (DrawPlan(m_context.mxk, *m_context.cad, options(), messages, report) != PlanDrawingStatus::Drawn)
-        return;
-    progress.Finish(m_current, QStringLiteral("平面绘图用时:"));
-    savePlan();
-}
-
-void PlanDrawingScreen::savePlan()
-{
-    ui::MessageService& messages = m_context.services.messages;
-    const QString path = m_context.workspace.PlanDrawingPath();
-    const bool exists = QFileInfo::exists(path);
-    if (exists && !messages.OkCancel(QStringLiteral("平面图已经存在，是否覆盖保存？"), QStringLiteral("覆盖提示")))
-        return;
-    try {
-        m_context.cad->SaveAs(ui::ToFsPath(path));
-    } catch (const drawing::CadError& error) {
-        messages.Info(QStringLiteral("平面图保存失败：") + Utf8(error.what()), QStringLiteral("错误提示"));
-        return;
-    }
-    if (!exists)
-        messages.OkCancel(QStringLiteral("平面图已保存，请自己查看！"), QStringLiteral("提示"));
+    ui::WindowProgress progress({ m_bar, m_percent, m_count, m_current, m_current }, m_context.services,
+        { 1, 2, QStringLiteral("平面绘图用时:") });
+    RunPlanDrawing(options(), ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.mxk, *m_context.cad,
+        m_context.services.user, progress);
 }
 
 void PlanDrawingScreen::viewPlan()
 {
-    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
-        return;
-    const drawing::CadBusyMark drawing(*m_context.cad);
-    drawing::CadConnection& cad = *m_context.cad;
-    cad.ConnectCad();
-    if (cad.Failed())
-        return;
-    ui::MessageService& messages = m_context.services.messages;
-    const QString path = m_context.workspace.PlanDrawingPath();
-    if (!QFileInfo::exists(path)) {
-        messages.OkCancel(QStringLiteral("平面图不存在，请点击<平面图绘制>！"), QStringLiteral("提示"));
-        return;
-    }
-    try {
-        cad.ReopenDrawing(ui::ToFsPath(path));
-    } catch (const drawing::CadError& error) {
-        messages.Info(QStringLiteral("平面图无法打开：") + Utf8(error.what()), QStringLiteral("错误提示"));
-    }
+    if (m_context.cad)
+        ViewPlanDrawing(ui::ToFsPath(m_context.workspace.PlanDrawingPath()), *m_context.cad, m_context.services.user);
 }
 
 void PlanDrawingScreen::viewFolder()

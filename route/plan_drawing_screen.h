@@ -36,8 +36,6 @@ public:
     void viewFolder();
 
 private:
-    void savePlan();
-
     project::AppContext& m_context;
     ui::NumberBox* m_width = nullptr; // LK
     QCheckBox* m_ticks = nullptr;

@@ -1,7 +1,6 @@
 #include "route/plot_points.h"
 
 #include "drawing/plan_drawing_open.h"
-#include "engine/text.h"
 
 namespace qv::route {
 
@@ -16,17 +15,13 @@ constexpr const char* kError = "错误提示";
 
 } // namespace
 
-std::string PlotPointText(std::int64_t number, const MeasuredPoint& point)
+PlotPointsEnd PlotPoints(const std::vector<MeasuredPoint>& points, const std::filesystem::path& planDrawing,
+    drawing::CadConnection& cad, engine::UserPort& user, engine::Progress& progress)
 {
-    using engine::GeneralNumberText;
-    return std::to_string(number) + ":" + GeneralNumberText(point.x) + "," + GeneralNumberText(point.y) + ","
-        + GeneralNumberText(point.z);
-}
-
-PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<MeasuredPoint>& points,
-    const std::filesystem::path& planDrawing, engine::UserPort& messages, const PlotPointsProgress& progress)
-{
-    switch (drawing::OpenPlanDrawing(cad, planDrawing, messages, kNoPlanDrawingQuestion)) {
+    if (drawing::RefuseWhileDrawing(cad, user))
+        return PlotPointsEnd::Stopped;
+    const drawing::CadBusyMark drawing(cad);
+    switch (drawing::OpenPlanDrawing(cad, planDrawing, user, kNoPlanDrawingQuestion)) {
     case drawing::PlanOpening::NotConnected:
         return PlotPointsEnd::NotConnected;
     case drawing::PlanOpening::Stopped:
@@ -35,8 +30,7 @@ PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<Measured
     case drawing::PlanOpening::ActiveKept:
         break;
     }
-    if (progress.started)
-        progress.started(static_cast<std::int64_t>(points.size()));
+    progress.Start(static_cast<std::int64_t>(points.size()));
     try {
         cad.SetLayer(kPointLayer);
     } catch (const drawing::CadError&) {
@@ -48,8 +42,7 @@ PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<Measured
         } catch (const drawing::CadError&) {
         }
         ++done;
-        if (progress.step)
-            progress.step(done, PlotPointText(done, point));
+        progress.Step(done, PointProgressText(done, point));
     }
     try {
         drawing::Document& document = cad.ActiveDocument();
@@ -58,17 +51,16 @@ PlotPointsEnd PlotPoints(drawing::CadConnection& cad, const std::vector<Measured
         cad.Application()->ZoomExtents();
     } catch (const drawing::CadError&) {
     }
-    if (progress.finished)
-        progress.finished();
+    progress.Finish();
 
-    if (messages.AskOkCancel(kHint, kSavePointsQuestion)) {
+    if (user.AskOkCancel(kHint, kSavePointsQuestion)) {
         try {
             cad.SaveAs(planDrawing);
         } catch (const drawing::CadError& e) {
-            messages.Message(kError, std::string("平面图保存失败：") + e.what());
+            user.Message(kError, std::string("平面图保存失败：") + e.what());
         }
     }
-    messages.Message(kHint, kPointsPlottedText);
+    user.Message(kHint, kPointsPlottedText);
     return PlotPointsEnd::Plotted;
 }
 

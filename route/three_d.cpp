@@ -14,6 +14,7 @@ namespace qv::route {
 namespace {
 
 constexpr double kSquareSkew = 90; // D.MMSS: the offset square to the tangent
+constexpr const char* kErrorTitle = "错误提示";
 
 std::string HeaderLine(ThreeDMode mode)
 {
@@ -29,6 +30,14 @@ std::string HeaderLine(ThreeDMode mode)
 }
 
 } // namespace
+
+ThreeDOpening OpenThreeD(engine::Mxk& mxk, const std::string& prefix, engine::UserPort& user)
+{
+    const engine::RangeFacts facts = engine::LearnRanges(mxk);
+    if (!facts.common.Overlaps())
+        user.Message(kErrorTitle, engine::kNoOverlapText);
+    return {facts.common, engine::CommonRangeLabel(facts, prefix), engine::ProposeBatchRange(facts.common)};
+}
 
 SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, double offset, double skewDmmss)
 {
@@ -54,12 +63,6 @@ double StepStation(double station, double step, bool forward, const engine::Comm
     return previous < range.first ? station : previous;
 }
 
-std::string BatchFileName(double first, double last, int k)
-{
-    return "批量坐标" + std::to_string(k) + " [" + engine::GeneralNumberText(first) + "--"
-        + engine::GeneralNumberText(last) + "].csv";
-}
-
 int PercentDecimals(ThreeDMode mode)
 {
     switch (mode) {
@@ -73,13 +76,12 @@ int PercentDecimals(ThreeDMode mode)
     return 3;
 }
 
-BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const BatchObserver& observer)
+BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress)
 {
     BatchOutcome outcome;
     const auto walk = engine::MakeStationSteps(request.first, request.last, request.step);
     if (const auto* refusal = std::get_if<engine::StationStepsRefusal>(&walk)) {
-        outcome.refusal = refusal->text;
-        outcome.refusalTitle = engine::kStationStepsTitle;
+        user.Message(engine::kStationStepsTitle, refusal->text);
         return outcome;
     }
     const auto& steps = std::get<engine::StationSteps>(walk);
@@ -89,19 +91,16 @@ BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const Batch
         + engine::GeneralNumberText(request.last) + "].csv";
     const auto path = files::FirstFreeResultPath(request.resultFolder, "批量坐标", between);
     if (!path) {
-        outcome.refusal = files::kNoFreeNameText;
-        outcome.refusalTitle = "错误提示";
+        user.Message(kErrorTitle, files::kNoFreeNameText);
         return outcome;
     }
     files::TableWriter table(*path);
     if (!table.Write(HeaderLine(request.mode))) {
-        outcome.refusal = table.ErrorText();
-        outcome.refusalTitle = "错误提示";
+        user.Message(kErrorTitle, table.ErrorText());
         return outcome;
     }
     outcome.file = *path;
-    if (observer.started)
-        observer.started(steps.count);
+    progress.Start(steps.count);
 
     const std::string offsetText = engine::RoundTo(request.offset, 3);
     std::int64_t i = 0;
@@ -125,13 +124,11 @@ BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const Batch
         if (request.mode != ThreeDMode::Elevation)
             fields.push_back(mxk.pointText().azimuth);
         if (!table.Write(files::TableLine(fields))) {
-            outcome.refusal = table.ErrorText();
-            outcome.refusalTitle = "错误提示";
+            outcome.writeFailed = true;
             break;
         }
         ++outcome.rows;
-        if (observer.step)
-            observer.step(i + 1, steps.count, s);
+        progress.Step(i + 1, {});
         if (stopAfterRow) {
             outcome.stoppedOutOfRange = true;
             break;
@@ -141,9 +138,10 @@ BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const Batch
     // The station before the one the walk ended on: the last row of a completed run, the last row
     // with a result when the run stopped outside the alignment or the profile.
     outcome.lastStation = steps.At(i - 1);
-    if (!outcome.refusal && !table.ErrorText().empty()) {
-        outcome.refusal = table.ErrorText();
-        outcome.refusalTitle = "错误提示";
+    progress.Finish();
+    if (!table.ErrorText().empty()) {
+        outcome.writeFailed = true;
+        user.Message(kErrorTitle, table.ErrorText());
     }
     return outcome;
 }

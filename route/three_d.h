@@ -2,20 +2,31 @@
 // The work of the 3D calculation screen without its window: the common station range, the single
 // calculation, stepping, and the batch table of coordinates and elevations written to 计算结果.
 
+#include "engine/progress.h"
 #include "engine/station_ranges.h"
 #include "engine/station_steps.h"
+#include "engine/user_port.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
-namespace qv::engine {
-class Mxk;
-}
-
 namespace qv::route {
+
+/// The question of the quit button (title "提示").
+inline constexpr const char* kQuitQuestion = "你确定要退出本应用程序吗？如果退出，请保存好数据哦";
+
+/// What the screen shows on opening: the common range, its label and the proposed batch range.
+struct ThreeDOpening {
+    engine::CommonRange range;
+    std::string rangeLabel;
+    engine::ProposedRange proposed;
+};
+
+/// Learns the ranges of the project; when alignment and profile have no station in common, tells
+/// the user so (engine::kNoOverlapText, title "错误提示").
+ThreeDOpening OpenThreeD(engine::Mxk& mxk, const std::string& prefix, engine::UserPort& user);
 
 /// What a calculation gives: plane coordinates, the centre-line elevation, or both.
 enum class ThreeDMode { Coordinates, Elevation, ThreeD };
@@ -46,34 +57,23 @@ struct BatchRequest {
 
 /// How a batch run ended.
 struct BatchOutcome {
-    /// Set when the run was refused before anything was written (bad range, no free name, a file
-    /// that cannot be written); the text is the message for the user, `title` its title.
-    std::optional<std::string> refusal;
-    std::string refusalTitle;
-    std::filesystem::path file;   ///< the table written (empty when refused)
+    std::filesystem::path file;   ///< the table written (empty when the run was refused: told)
     std::int64_t total = 0;       ///< stations in the range
     std::int64_t rows = 0;        ///< rows written
     bool stoppedOutOfRange = false;
+    bool writeFailed = false;     ///< a row could not be written (told): the table is incomplete
     /// The station for the end label: the last station of the run, or the one before the
     /// station at which the run stopped.
     double lastStation = 0;
 };
 
-/// Told the number of stations before the first row, then after every row the rows done, the
-/// total and the station of the row. Either may be empty.
-struct BatchObserver {
-    std::function<void(std::int64_t total)> started;
-    std::function<void(std::int64_t done, std::int64_t total, double station)> step;
-};
-
-/// The result file's name (without folder) for k: "批量坐标k [a--b].csv".
-std::string BatchFileName(double first, double last, int k);
-
 /// Writes the batch table into the first free "批量坐标k [a--b].csv" of the result folder: a header
 /// line and one row per station of the range, each field followed by ",", lines ended by CR LF,
 /// in GBK. In modes Coordinates and 3D a station outside the alignment ends the run before its
-/// row; in mode Elevation a station outside the profile writes its row and ends the run.
-BatchOutcome RunBatch(engine::Mxk& mxk, const BatchRequest& request, const BatchObserver& observer = {});
+/// row; in mode Elevation a station outside the profile writes its row and ends the run. A range
+/// that cannot be walked, no free name or a file that cannot be written is told (错误提示).
+/// `progress` starts once the table is open and steps after every row.
+BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
 
 /// The percentage label of the batch: "00.0" in mode Coordinates, two decimals in mode Elevation,
 /// three in mode 3D, followed by "%".

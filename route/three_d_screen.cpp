@@ -2,11 +2,10 @@
 
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "ui/screen_widgets.h"
 #include "route/batch_drawing_3d.h"
-#include "drawing/plan_drawing_open.h"
-#include "ui/batch_progress.h"
 #include "ui/fs_path.h"
+#include "ui/screen_widgets.h"
+#include "ui/window_progress.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,8 +22,6 @@ namespace qv::route {
 
 namespace {
 
-const QString kHint = QStringLiteral("提示");
-const QString kErrorTitle = QStringLiteral("错误提示");
 constexpr int kPercentIntegerDigits[] = {2, 1, 1}; // by mode: "00.0", "0.00", "0.000"
 
 void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* box)
@@ -176,15 +173,12 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
 
 void ThreeDScreen::LearnRange()
 {
-    const engine::RangeFacts facts = engine::LearnRanges(m_context.mxk);
-    m_range = facts.common;
-    const std::string prefix = m_context.workspace.StationPrefix().toStdString();
-    m_rangeLabel->setText(Text(engine::CommonRangeLabel(facts, prefix)));
-    if (!m_range.Overlaps())
-        m_context.services.messages.Info(QString::fromUtf8(engine::kNoOverlapText), kErrorTitle);
-    const engine::ProposedRange proposed = engine::ProposeBatchRange(m_range);
-    m_first->setText(Text(engine::GeneralNumberText(proposed.first)));
-    m_last->setText(Text(engine::GeneralNumberText(proposed.last)));
+    const ThreeDOpening opening
+        = OpenThreeD(m_context.mxk, m_context.workspace.StationPrefix().toStdString(), m_context.services.user);
+    m_range = opening.range;
+    m_rangeLabel->setText(Text(opening.rangeLabel));
+    m_first->setText(Text(engine::GeneralNumberText(opening.proposed.first)));
+    m_last->setText(Text(engine::GeneralNumberText(opening.proposed.last)));
 }
 
 ThreeDMode ThreeDScreen::Mode() const
@@ -231,7 +225,6 @@ void ThreeDScreen::Step(bool forward)
 
 void ThreeDScreen::RunBatchCalculation()
 {
-    auto& services = m_context.services;
     BatchRequest request;
     request.first = m_first->value();
     request.last = m_last->value();
@@ -242,39 +235,26 @@ void ThreeDScreen::RunBatchCalculation()
     request.resultFolder = ui::ToFsPath(m_context.workspace.ResultFolder());
 
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::BatchProgress progress({m_progress, m_percent, m_count, nullptr}, services.clock);
-    const int modeIndex = static_cast<int>(request.mode);
-    BatchObserver observer;
-    observer.started = [&](std::int64_t total) {
-        progress.Start(static_cast<int>(total), PercentDecimals(request.mode), kPercentIntegerDigits[modeIndex]);
-    };
-    observer.step = [&](std::int64_t done, std::int64_t, double) { progress.Step(static_cast<int>(done)); };
-    const BatchOutcome outcome = RunBatch(m_context.mxk, request, observer);
-    if (outcome.refusal && outcome.file.empty()) {
-        services.messages.Info(Text(*outcome.refusal), Text(outcome.refusalTitle));
-        return;
-    }
-    ShowRunEnd(progress, request.first, outcome.lastStation);
-    if (outcome.refusal)
-        services.messages.Info(Text(*outcome.refusal), Text(outcome.refusalTitle));
+    ui::WindowProgress progress({m_progress, m_percent, m_count, nullptr, m_elapsed}, m_context.services,
+        {PercentDecimals(request.mode), kPercentIntegerDigits[static_cast<int>(request.mode)]});
+    const BatchOutcome outcome = RunBatch(request, m_context.mxk, m_context.services.user, progress);
+    if (!outcome.file.empty())
+        ShowRunEnd(progress.Batch(), request.first, outcome.lastStation);
 }
 
-void ThreeDScreen::ShowRunEnd(ui::BatchProgress& progress, double first, double last)
+void ThreeDScreen::ShowRunEnd(const ui::BatchProgress& progress, double first, double last)
 {
     const std::string prefix = m_context.workspace.StationPrefix().toStdString();
     m_span->setText(QStringLiteral("[%1--%2]").arg(Text(engine::StationTextFixed(first, prefix)),
                                                    Text(engine::StationTextFixed(last, prefix))));
     m_started->setText(QStringLiteral("开始时间:") + TimeText(progress.StartTime()));
     m_ended->setText(QStringLiteral("结束时间:") + TimeText(m_context.services.clock.Now()));
-    progress.Finish(m_elapsed);
 }
 
 void ThreeDScreen::DrawBatch()
 {
-    if (!m_context.cad || drawing::RefuseWhileDrawing(*m_context.cad, m_context.services.user))
+    if (!m_context.cad)
         return;
-    const drawing::CadBusyMark drawing(*m_context.cad);
-    auto& services = m_context.services;
     BatchDrawingRequest request;
     request.first = m_first->value();
     request.last = m_last->value();
@@ -285,30 +265,16 @@ void ThreeDScreen::DrawBatch()
 
     const ui::DisabledWhileBusy busy(m_busyControls);
     // One start for both passes: the percentage runs from 0 again in the label pass, the time does not.
-    ui::BatchProgress progress({m_progress, m_percent, m_count, m_elapsed}, services.clock);
-    BatchDrawingObserver observer;
-    observer.started = [&](int pass, std::int64_t total) {
-        if (pass == 1)
-            progress.Start(static_cast<int>(total), 2, 2);
-    };
-    observer.step = [&](int pass, std::int64_t done, std::int64_t, double station) {
-        progress.Step(static_cast<int>(done), Text(engine::StationTextFixed(station, request.prefix))
-                                                  + (pass == 1 ? QStringLiteral("算") : QStringLiteral("图")));
-    };
-    const BatchDrawingOutcome outcome = RunBatchDrawing(m_context.mxk, *m_context.cad, request, observer);
-    if (outcome.end == BatchDrawingOutcome::End::Refused) {
-        services.messages.Info(Text(outcome.refusal), Text(outcome.refusalTitle));
-        return;
-    }
-    if (outcome.end != BatchDrawingOutcome::End::Drawn)
-        return;
-    ShowRunEnd(progress, request.first, outcome.lastStation);
-    services.messages.Info(QString::fromUtf8(kBatchDrawingDoneText), kHint);
+    ui::WindowProgress progress({m_progress, m_percent, m_count, m_elapsed, m_elapsed}, m_context.services, {2, 2});
+    const BatchDrawingOutcome outcome
+        = RunBatchDrawing(request, m_context.mxk, *m_context.cad, m_context.services.user, progress);
+    if (outcome.end == BatchDrawingOutcome::End::Drawn)
+        ShowRunEnd(progress.Batch(), request.first, outcome.lastStation);
 }
 
 void ThreeDScreen::AskToQuit()
 {
-    if (m_context.services.messages.OkCancel(QStringLiteral("你确定要退出本应用程序吗？如果退出，请保存好数据哦"), kHint))
+    if (m_context.services.user.AskOkCancel("提示", kQuitQuestion))
         close();
 }
 

@@ -43,7 +43,7 @@ private:
     void RunBatchCalculation();
     void DrawBatch();
     /// The end labels of a batch run: its stations, start and end time and the elapsed seconds.
-    void ShowRunEnd(ui::BatchProgress& progress, double first, double last);
+    void ShowRunEnd(const ui::BatchProgress& progress, double first, double last);
     void AskToQuit();
 
     project::AppContext& m_context;

@@ -8,14 +8,9 @@
 
 namespace qv::ui {
 
-BatchProgress::BatchProgress(ProgressControls controls, const Clock& clock) : m_controls(controls), m_clock(clock)
+BatchProgress::BatchProgress(ProgressControls controls, const Clock& clock, BusyState& busy)
+    : m_busy(busy), m_controls(controls), m_clock(clock)
 {
-    ++s_running;
-}
-
-BatchProgress::~BatchProgress()
-{
-    --s_running;
 }
 
 void BatchProgress::Start(int total, int percentDecimals, int percentIntegerDigits)

@@ -5,6 +5,7 @@
 // its events processed at most every kRepaintInterval so a long batch stays responsive without
 // spending its time painting.
 
+#include "ui/busy_state.h"
 #include "ui/clock.h"
 
 #include <QDateTime>
@@ -22,6 +23,7 @@ struct ProgressControls {
     QLabel* percent = nullptr;
     QLabel* count = nullptr;
     QLabel* current = nullptr;
+    QLabel* elapsed = nullptr; ///< the elapsed seconds at the end, for WindowProgress
 };
 
 class BatchProgress {
@@ -29,14 +31,11 @@ public:
     /// Repaints and event processing happen at most this often (milliseconds) during a batch.
     static constexpr int kRepaintInterval = 100;
 
-    BatchProgress(ProgressControls controls, const Clock& clock);
-    ~BatchProgress();
+    /// Marks `busy` for as long as the batch lives: its screen's handler is still running (it
+    /// processes events between items), so that screen must not be deleted.
+    BatchProgress(ProgressControls controls, const Clock& clock, BusyState& busy);
     BatchProgress(const BatchProgress&) = delete;
     BatchProgress& operator=(const BatchProgress&) = delete;
-
-    /// True while any batch is under way somewhere: its screen's handler is still running (it
-    /// processes events between items), so that screen must not be deleted.
-    static bool AnyRunning() { return s_running > 0; }
 
     /// Starts a batch of `total` items: notes the start time, sets the bar's maximum to `total`
     /// (1 for a batch of no items, so the bar stays an empty bar) and its value to 0. The percentage is written with `percentDecimals` decimals and at least
@@ -66,8 +65,7 @@ public:
 private:
     void Flush(bool force);
 
-    static inline int s_running = 0;
-
+    BusyState::Mark m_busy;
     ProgressControls m_controls;
     const Clock& m_clock;
     QDateTime m_start;

@@ -1,7 +1,5 @@
 #include "ui/screen_host.h"
 
-#include "ui/batch_progress.h"
-
 namespace qv::ui {
 
 ScreenHost::~ScreenHost()
@@ -42,7 +40,7 @@ QWidget* ScreenHost::Open(const QString& name)
     if (found == m_screens.end())
         return nullptr;
     Entry& entry = found->second;
-    if (entry.widget && entry.widget->isHidden() && !BatchProgress::AnyRunning()) {
+    if (entry.widget && entry.widget->isHidden() && !m_busy.Any()) {
         // Closed: deleted once control is back in the event loop, and made anew below.
         entry.widget->deleteLater();
         entry.widget = nullptr;
@@ -79,7 +77,7 @@ void ScreenHost::CloseAll()
 void ScreenHost::Renew(const QString& name)
 {
     const auto found = m_screens.find(name);
-    if (found == m_screens.end() || BatchProgress::AnyRunning())
+    if (found == m_screens.end() || m_busy.Any())
         return;
     Entry& entry = found->second;
     if (!entry.widget || entry.widget->isHidden())

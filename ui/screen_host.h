@@ -4,6 +4,8 @@
 // made afresh on its next opening, so its opening steps run again for the project current then.
 // Screens are modeless top-level windows owned by the host.
 
+#include "ui/busy_state.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,7 +20,9 @@ class ScreenHost {
 public:
     using Factory = std::function<QWidget*()>;
 
-    ScreenHost() = default;
+    /// `busy` tells when a screen's long work is running (it may be the screen of a handler still on
+    /// the stack).
+    explicit ScreenHost(const BusyState& busy) : m_busy(busy) { }
     ScreenHost(const ScreenHost&) = delete;
     ScreenHost& operator=(const ScreenHost&) = delete;
     /// Deletes the screens still open.
@@ -56,6 +60,7 @@ private:
         Factory factory;
         QPointer<QWidget> widget;
     };
+    const BusyState& m_busy;
     std::map<QString, Entry> m_screens;
 };
 

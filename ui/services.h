@@ -3,6 +3,7 @@
 // tests build one from the fakes in tests/support.
 
 #include "engine/user_port.h"
+#include "ui/busy_state.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
 #include "ui/launcher.h"
@@ -17,6 +18,8 @@ struct Services {
     Clock& clock;
     /// The user port of the window over `messages` and `launcher`: what logic talks to the user through.
     engine::UserPort& user;
+    /// Whether a screen's long work is running (see BatchProgress); the screen host asks it.
+    BusyState busy {};
 };
 
 } // namespace qv::ui

@@ -1,8 +1,10 @@
 // quorvane-cli batch3d and inverse-file: the screens' batch tables written headless, their paths
 // printed, refusals on standard error with exit 1.
 #include "app/tests/cli_run.h"
-#include "files/text_file.h"
+#include "engine/station_steps.h"
 #include "files/gbk.h"
+#include "files/text_file.h"
+#include "route/inverse.h"
 #include "tests/support/project_on_disk.h"
 
 #include <filesystem>
@@ -52,7 +54,10 @@ TEST_F(CliRoute, Batch3dRefusesAZeroStepAndAnUnknownMode)
 {
     const CliRun zero = Cli({"batch3d", "0", "25", "0", "0", "3d"});
     EXPECT_EQ(zero.exitCode, 1);
-    EXPECT_NE(zero.err.find("错误提示: 桩号间距不能为0"), std::string::npos) << zero.err;
+    // The refusal the screen shows, from the same function.
+    const auto refusal = std::get<engine::StationStepsRefusal>(engine::MakeStationSteps(0, 25, 0));
+    EXPECT_EQ(zero.err.substr(0, zero.err.find('\n') + 1),
+              std::string(engine::kStationStepsTitle) + ": " + refusal.text + "\n");
     EXPECT_EQ(Cli({"batch3d", "0", "25", "0", "10", "xyz"}).exitCode, 2);
     EXPECT_TRUE(fs::is_empty(results));
 }
@@ -65,7 +70,7 @@ TEST_F(CliRoute, InverseFileWritesTheTableWithTheChosenDecimals)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const fs::path file = results / "批量反算1.csv";
     EXPECT_EQ(run.out, file.string() + "\n");
-    EXPECT_EQ(run.err, "提示: 批量反算计算完毕，请自行查看表格！\n");
+    EXPECT_EQ(run.err, "提示: " + std::string(route::kInverseBatchDoneText) + "\n");
     std::ifstream table(file, std::ios::binary);
     std::string header, row;
     std::getline(table, header);
@@ -79,9 +84,15 @@ TEST_F(CliRoute, InverseFileWritesTheTableWithTheChosenDecimals)
     EXPECT_EQ(partial.out, (results / "批量反算2.csv").string() + "\n");
     EXPECT_NE(partial.err.find("错误提示: "), std::string::npos) << partial.err;
 
+    // The screen's messages, from the same functions: the file's name, then the decimals.
     const CliRun capitals = Cli({"inverse-file", (root / "点.TXT").string()});
     EXPECT_EQ(capitals.exitCode, 1);
-    EXPECT_NE(capitals.err.find("警告: 不支持的文件格式"), std::string::npos);
+    EXPECT_EQ(capitals.err.substr(0, capitals.err.find('\n') + 1),
+              "警告: " + std::string(route::kUnsupportedFileText) + "\n");
+    const CliRun seven = Cli({"inverse-file", points.string(), "7"});
+    EXPECT_EQ(seven.exitCode, 1);
+    EXPECT_EQ(seven.err.substr(0, seven.err.find('\n') + 1), "提示: " + std::string(route::kDecimalsText) + "\n");
+    EXPECT_EQ(seven.out, "");
 }
 
 } // namespace

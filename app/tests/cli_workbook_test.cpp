@@ -2,6 +2,7 @@
 #include "app/tests/cli_run.h"
 #include "tests/support/project_on_disk.h"
 #include "files/text_file.h"
+#include "project/route_data_workbook.h"
 
 #include <filesystem>
 
@@ -28,7 +29,8 @@ TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
     const CliRun exported = Cli(root, "workbook-export");
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(exported.out, (folder / "线路参数.xlsx").string() + "\n");
-    EXPECT_NE(exported.err.find("错误提示: txt文本数据转换Excek表格数据完毕，请自行查看！"), std::string::npos);
+    // The screen's closing message, from the same function.
+    EXPECT_EQ(exported.err, "错误提示: " + std::string(project::kRouteDataExportedText) + "\n");
 
     // Without an input workbook the blank one is copied (the question answered OK), and the run stops.
     const CliRun offered = Cli(root, "workbook-import");
@@ -38,6 +40,7 @@ TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
     fs::copy_file(folder / "线路参数.xlsx", folder / "线路参数录入.xlsx", fs::copy_options::overwrite_existing);
     const CliRun imported = Cli(root, "workbook-import");
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(imported.err, "Quorvane提示: " + std::string(project::kRouteDataImportedText) + "\n");
     EXPECT_EQ(imported.out, (folder / "平曲线参数.txt").string() + "\n" + (folder / "线路参数录入.xlsx").string() + "\n");
     EXPECT_EQ(files::ReadBytes(folder / "平曲线参数.txt").bytes, "0,1200,3000,5000,90,0,0\r\n0.000,1200.000,3000.0000,5000.0000,090.000000,0,0\r\n");
 

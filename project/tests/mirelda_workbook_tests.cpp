@@ -31,7 +31,7 @@ class MireldaTest : public ::testing::Test {
 protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
-    ServicesExchangeUser user {fakes.services};
+    engine::UserPort& user = fakes.user;
     engine::NullUserPort sink;
     engine::Mxk mxk {sink};
     fs::path dataRoot = ui::ToFsPath(root.Path());

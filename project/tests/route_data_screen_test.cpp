@@ -25,7 +25,7 @@ protected:
     engine::Mxk mxk {sink};
     Workspace workspace {root.Path(), mxk};
     AppContext context {workspace, mxk, fakes.services};
-    ui::ScreenHost screens;
+    ui::ScreenHost screens {fakes.services.busy};
 
     QPushButton* Button(QWidget& screen, const char* name)
     {

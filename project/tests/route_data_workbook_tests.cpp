@@ -58,7 +58,7 @@ class RouteDataTest : public ::testing::Test {
 protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
-    ServicesExchangeUser user {fakes.services};
+    engine::UserPort& user = fakes.user;
     engine::NullUserPort sink;
     engine::Mxk mxk {sink};
 

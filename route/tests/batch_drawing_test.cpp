@@ -15,6 +15,8 @@ namespace {
 
 using drawing::Entity;
 
+const std::vector<MeasuredPoint> kPoints = { { "P1", 1003, 2010, 4.75 }, { "P2", 995.5, 2050.25, 5.5 } };
+
 /// A straight route heading east from (X 1000, Y 2000), stations 0 to 100.
 struct DrawingFixture {
     DrawingFixture()
@@ -26,6 +28,8 @@ struct DrawingFixture {
         mxk.SetParameterFolder(ui::ToFsPath(folder + QStringLiteral("/参数文件")));
         plan = ui::ToFsPath(folder + QStringLiteral("/计算结果/平面图【P】.dxf"));
     }
+    BatchDrawingOutcome Run(const BatchDrawingRequest& request) { return RunBatchDrawing(request, mxk, cad, user, progress); }
+    PlotPointsEnd Plot() { return PlotPoints(kPoints, plan, cad, user, progress); }
     const std::deque<Entity>& Model() { return application->ActiveDocument()->ModelSpace().Entities(); }
     template <class T> std::vector<const T*> All()
     {
@@ -46,14 +50,16 @@ struct DrawingFixture {
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
     drawing::CadConnection cad;
     std::filesystem::path plan;
+    engine::RecordingProgress progress;
 };
 
 TEST(BatchDrawing3d, PolylineThroughTheRangeAndLabelsWhenAsked)
 {
     DrawingFixture f;
     BatchDrawingRequest request { 0, 25, 2, 10, false, "K" };
-    const BatchDrawingOutcome outcome = RunBatchDrawing(f.mxk, f.cad, request);
+    const BatchDrawingOutcome outcome = f.Run(request);
     EXPECT_EQ(outcome.end, BatchDrawingOutcome::End::Drawn);
+    EXPECT_EQ(f.messages.Texts(), QStringList { QStringLiteral("批量展图已经完毕，请自行查看！") });
     EXPECT_EQ(outcome.lastStation, 20);
     const auto polylines = f.All<drawing::Polyline>();
     ASSERT_EQ(polylines.size(), 1u);
@@ -65,36 +71,34 @@ TEST(BatchDrawing3d, PolylineThroughTheRangeAndLabelsWhenAsked)
 
     DrawingFixture labelled;
     request.labelStations = true;
-    std::vector<std::pair<int, std::int64_t>> steps;
-    BatchDrawingObserver observer;
-    observer.step = [&](int pass, std::int64_t done, std::int64_t, double) { steps.emplace_back(pass, done); };
-    RunBatchDrawing(labelled.mxk, labelled.cad, request, observer);
+    labelled.Run(request);
     const auto texts = labelled.All<drawing::Text>();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[1]->text, "K0+010");
     EXPECT_EQ(texts[1]->alignment, drawing::TextAlignment::MiddleLeft);
     EXPECT_DOUBLE_EQ(texts[1]->height, 2);
     EXPECT_EQ(labelled.All<drawing::Line>().size(), 3u); // the 1 m ticks
-    EXPECT_EQ(steps, (std::vector<std::pair<int, std::int64_t>> { { 1, 1 }, { 1, 2 }, { 1, 3 }, { 2, 1 }, { 2, 2 }, { 2, 3 } }));
+    EXPECT_EQ(labelled.progress.lines,
+        (std::vector<std::string> { "start 3", "1 K0+000.000算", "2 K0+010.000算", "3 K0+020.000算", "pass 3",
+            "1 K0+000.000图", "2 K0+010.000图", "3 K0+020.000图", "finish" }));
 }
 
 TEST(BatchDrawing3d, OutOfRangeDrawsNothingAndABadStepIsRefused)
 {
     DrawingFixture f;
-    EXPECT_EQ(RunBatchDrawing(f.mxk, f.cad, { 50, 150, 0, 10, true, "K" }).end, BatchDrawingOutcome::End::OutOfRange);
+    EXPECT_EQ(f.Run({ 50, 150, 0, 10, true, "K" }).end, BatchDrawingOutcome::End::OutOfRange);
     EXPECT_TRUE(f.application->Log().Named("Visible").empty()); // never connected
     EXPECT_TRUE(f.Model().empty());
 
-    const BatchDrawingOutcome zero = RunBatchDrawing(f.mxk, f.cad, { 0, 50, 0, 0, false, "K" });
-    EXPECT_EQ(zero.end, BatchDrawingOutcome::End::Refused);
-    EXPECT_EQ(zero.refusal, "桩号间距不能为0，请输入桩号间距！");
+    EXPECT_TRUE(f.messages.messages.empty());
+
+    EXPECT_EQ(f.Run({ 0, 50, 0, 0, false, "K" }).end, BatchDrawingOutcome::End::Refused);
+    EXPECT_EQ(f.messages.Texts(), QStringList { QStringLiteral("桩号间距不能为0，请输入桩号间距！") });
     // A single station is computed but makes no polyline; nothing fails.
-    EXPECT_EQ(RunBatchDrawing(f.mxk, f.cad, { 30, 30, 0, 10, true, "K" }).end, BatchDrawingOutcome::End::Drawn);
+    EXPECT_EQ(f.Run({ 30, 30, 0, 10, true, "K" }).end, BatchDrawingOutcome::End::Drawn);
     EXPECT_TRUE(f.All<drawing::Polyline>().empty());
     EXPECT_EQ(f.All<drawing::Text>().size(), 1u);
 }
-
-const std::vector<MeasuredPoint> kPoints = { { "P1", 1003, 2010, 4.75 }, { "P2", 995.5, 2050.25, 5.5 } };
 
 TEST(PlotPoints, IntoTheExistingPlanDrawingAndSaved)
 {
@@ -104,11 +108,8 @@ TEST(PlotPoints, IntoTheExistingPlanDrawingAndSaved)
     f.cad.SaveAs(f.plan);
     f.application->AddDocument(); // another drawing is open when the points are plotted
 
-    std::vector<std::string> current;
-    PlotPointsProgress progress;
-    progress.step = [&](std::int64_t, const std::string& text) { current.push_back(text); };
-    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.user, progress), PlotPointsEnd::Plotted);
-    EXPECT_EQ(current, (std::vector<std::string> { "1:1003,2010,4.75", "2:995.5,2050.25,5.5" }));
+    EXPECT_EQ(f.Plot(), PlotPointsEnd::Plotted);
+    EXPECT_EQ(f.progress.lines, (std::vector<std::string> { "start 2", "1 1:1003,2010,4.75", "2 2:995.5,2050.25,5.5", "finish" }));
     EXPECT_EQ(f.messages.Texts(),
         (QStringList { QStringLiteral("您确定把点加载到平面图中并保存吗？"), QStringLiteral("点在平面图展点完毕，请自行查看！") }));
 
@@ -128,14 +129,14 @@ TEST(PlotPoints, WithoutPlanDrawingTheUserStopsOrGoesOn)
 {
     DrawingFixture f;
     f.messages.AnswerNext(ui::MessageAnswer::Ok);
-    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.user), PlotPointsEnd::Stopped);
+    EXPECT_EQ(f.Plot(), PlotPointsEnd::Stopped);
     EXPECT_EQ(f.messages.Last().text, QStringLiteral("平面图不存在，请先点击【平面图绘制】，再展点！"));
     EXPECT_TRUE(f.Model().empty());
 
     // Cancel goes on in the drawing that is open; not saved when the user says so.
     f.messages.AnswerNext(ui::MessageAnswer::Cancel);
     f.messages.AnswerNext(ui::MessageAnswer::Cancel);
-    EXPECT_EQ(PlotPoints(f.cad, kPoints, f.plan, f.user), PlotPointsEnd::Plotted);
+    EXPECT_EQ(f.Plot(), PlotPointsEnd::Plotted);
     EXPECT_EQ(f.All<drawing::Point>().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(f.plan));
     EXPECT_EQ(f.messages.Last().text, QStringLiteral("点在平面图展点完毕，请自行查看！"));

@@ -80,15 +80,15 @@ TEST(InverseBatch, WritesAllTenColumnsByteForByte)
 {
     ScreenFixture f;
     const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
-    std::vector<std::string> progress;
-    const auto outcome = RunInverseBatch(f.mxk, reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()),
-                                         [&](std::int64_t done, std::int64_t total, const MeasuredPoint& point) {
-                                             progress.push_back(std::to_string(done) + "/" + std::to_string(total)
-                                                                + " " + point.name);
-                                         });
-    EXPECT_FALSE(outcome.refusal);
+    engine::RecordingUserPort user;
+    engine::RecordingProgress progress;
+    const auto outcome = RunInverseBatch({reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder())}, f.mxk,
+                                         user, progress);
+    EXPECT_FALSE(outcome.incomplete);
     EXPECT_EQ(outcome.rows, 3);
-    EXPECT_EQ(progress, (std::vector<std::string>{"1/3 P1", "2/3 P2", "3/3 远点"}));
+    EXPECT_EQ(progress.lines, (std::vector<std::string>{"start 3", "1 1:1010,2034.6,105", "2 2:995,2050,104.5",
+                                                        "3 3:5000,5000,0", "finish"}));
+    EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>>{{"提示", kInverseBatchDoneText}}));
     EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))), Fixture("batch_inverse.csv"));
 }
 
@@ -98,7 +98,9 @@ TEST(InverseBatch, AnAlignmentWithoutElementsIsToldOnce)
 {
     ScreenFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {}}});
     const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
-    const auto outcome = RunInverseBatch(f.mxk, reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()));
+    engine::NullProgress progress;
+    const auto outcome = RunInverseBatch({reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder())}, f.mxk,
+                                         f.services.user, progress);
     EXPECT_EQ(outcome.rows, 3);
     EXPECT_EQ(f.engineMessages.messages.size(), 1u);
     const auto lines = files::ReadLines(outcome.file).lines;

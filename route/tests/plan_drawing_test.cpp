@@ -2,6 +2,8 @@
 // straight–spiral–arc–spiral–straight route puts into the drawing, and the table block.
 #include "route/plan_drawing.h"
 
+#include "files/text_file.h"
+#include "tests/support/golden.h"
 #include "tests/support/project_builder.h"
 #include "ui/fs_path.h"
 
@@ -29,7 +31,8 @@ struct PlanFixture {
 
     PlanDrawingStatus Draw(const PlanDrawingOptions& options)
     {
-        return DrawPlan(mxk, cad, options, planMessages);
+        engine::NullProgress progress;
+        return DrawPlan(options, mxk, cad, planMessages, progress);
     }
 
     drawing::Document& Document() { return *application->ActiveDocument(); }
@@ -167,6 +170,10 @@ const QStringList kSmallRoute = {
     "320,400,3159.113233,5267.784098,75.0000,0,0",
 };
 
+/// The golden plan drawing of the small route, 7.5 m to each edge, the other options as the screen
+/// starts with them (the command-line test compares with it too).
+constexpr const char* kSmallRoutePlan = "plan_small_route.dxf";
+
 TEST(PlanDrawing, SmallRouteDrawsElementsEdgesLabelsAndTable)
 {
     PlanFixture f(kSmallRoute);
@@ -182,61 +189,10 @@ TEST(PlanDrawing, SmallRouteDrawsElementsEdgesLabelsAndTable)
     EXPECT_EQ(log.Named("ZoomExtents").size(), 5u + 3);
     EXPECT_EQ(log.Named("Regen").size(), 1u);
 
-    const auto arcs = f.All<drawing::Arc>(f.Model());
-    ASSERT_EQ(arcs.size(), 3u); // centre line and both edges
-    const auto* arc = arcs[0]->As<drawing::Arc>();
-    EXPECT_EQ(arcs[0]->color, 1);
-    EXPECT_EQ(arcs[0]->layer, "道路中心线");
-    EXPECT_DOUBLE_EQ(arc->radius, 300);
-    EXPECT_NEAR(arc->endAngle - arc->startAngle, 100.0 / 300, 1e-12);
-    std::vector<double> radii;
-    for (const Entity* e : arcs)
-        radii.push_back(e->As<drawing::Arc>()->radius);
-    std::sort(radii.begin(), radii.end());
-    EXPECT_EQ(radii, (std::vector<double> { 292.5, 300, 307.5 }));
-
-    int spirals = 0;
-    for (const Entity* e : f.All<drawing::Polyline>(f.Model()))
-        spirals += e->color == 5;
-    EXPECT_EQ(spirals, 6); // two spirals, three polylines each
-
-    // Element ends: a circle of radius 1 at the start and after each of the 5 elements.
-    EXPECT_EQ(f.All<drawing::Circle>(f.Model()).size(), 6u);
-    auto texts = f.Texts();
-    for (const char* label : { "K0+000.000", "K0+100.000", "K0+160.000", "K0+210.000", "K0+260.000", "K0+320.000",
-             "K0+400.000", "1", "2", "3" })
-        EXPECT_TRUE(texts.count(label)) << label;
-    EXPECT_EQ(texts["K0+210.000"]->layer, "桩号标注"); // the arc's middle
-
-    // The element table: title, 8 headers and 8 cells per element, rules 2 + (n + 2) + 9.
-    const drawing::Block* table = f.Document().FindBlock(kElementTableBlockName);
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(f.All<drawing::Text>(table->Entities()).size(), 1u + 8 + 8 * 5);
-    EXPECT_EQ(f.All<drawing::Line>(table->Entities()).size(), 2u + 7 + 9);
-    std::map<std::string, const Entity*> cells;
-    for (const Entity* e : f.All<drawing::Text>(table->Entities()))
-        cells[e->As<drawing::Text>()->text] = e;
-    for (const char* cell : { "线元要素一览表", "起点方位角", "3070.7107", "050°43′45.00″", "300", "K0+320.000" })
-        EXPECT_TRUE(cells.count(cell)) << cell;
-    const auto* title = cells["线元要素一览表"]->As<drawing::Text>();
-    EXPECT_DOUBLE_EQ(title->alignmentPoint.x, 155);
-    EXPECT_DOUBLE_EQ(title->alignmentPoint.y, 15);
-    EXPECT_DOUBLE_EQ(title->height, 10);
-    int tables = 0;
-    for (const Entity* e : f.All<drawing::BlockReference>(f.Model()))
-        if (e->As<drawing::BlockReference>()->name == kElementTableBlockName) {
-            ++tables;
-            EXPECT_NEAR(e->As<drawing::BlockReference>()->rotation, 0, 1e-12);
-        }
-    EXPECT_EQ(tables, 1);
-
-    // The marker block: line, circle, the half-filled hatch and its two boundary objects.
-    const drawing::Block* marker = f.Document().FindBlock(kKilometreBlockName);
-    ASSERT_NE(marker, nullptr);
-    const auto hatches = f.All<drawing::Hatch>(marker->Entities());
-    ASSERT_EQ(hatches.size(), 1u);
-    EXPECT_EQ(hatches[0]->As<drawing::Hatch>()->pattern, "SOLID");
-    EXPECT_TRUE(hatches[0]->As<drawing::Hatch>()->evaluated);
+    // Every element, edge, label, mark, block and table cell where it belongs: the saved drawing.
+    const std::filesystem::path saved = ui::ToFsPath(f.root.Path()) / "plan.dxf";
+    f.cad.SaveAs(saved);
+    QV_EXPECT_GOLDEN(files::ReadBytes(saved).bytes, std::filesystem::path(QV_TEST_DATA_DIR) / kSmallRoutePlan);
 }
 
 TEST(PlanDrawing, WidthZeroDrawsNoEdgesAndClearedTableIsDefinedOnly)

@@ -49,17 +49,19 @@ TEST(ThreeDBatch, WritesTheTableOfEveryModeByteForByte)
     };
     for (const auto& c : cases) {
         ScreenFixture f;
-        std::vector<double> stations;
-        std::int64_t announced = 0;
-        BatchObserver observer;
-        observer.started = [&](std::int64_t total) { announced = total; };
-        observer.step = [&](std::int64_t, std::int64_t, double s) { stations.push_back(s); };
-        const auto outcome = RunBatch(f.mxk, Request(f, c.a, c.b, c.d, c.h, c.mode), observer);
-        EXPECT_FALSE(outcome.refusal) << c.name;
+        engine::RecordingUserPort user;
+        engine::RecordingProgress progress;
+        const auto outcome = RunBatch(Request(f, c.a, c.b, c.d, c.h, c.mode), f.mxk, user, progress);
+        EXPECT_TRUE(user.messages.empty()) << c.name;
+        EXPECT_FALSE(outcome.writeFailed) << c.name;
         EXPECT_EQ(outcome.rows, c.rows) << c.name;
-        EXPECT_EQ(static_cast<std::int64_t>(stations.size()), c.rows) << c.name;
+        // The stations of the range announced, a step per row, then the end.
+        ASSERT_EQ(progress.lines.size(), static_cast<std::size_t>(c.rows) + 2) << c.name;
+        EXPECT_EQ(progress.lines.front(), "start " + std::to_string(outcome.total)) << c.name;
+        EXPECT_EQ(progress.lines[static_cast<std::size_t>(c.rows)], std::to_string(c.rows)) << c.name;
+        EXPECT_EQ(progress.lines.back(), "finish") << c.name;
         EXPECT_EQ(outcome.lastStation, c.lastStation) << c.name;
-        EXPECT_GE(announced, c.rows) << c.name;
+        EXPECT_GE(outcome.total, c.rows) << c.name;
         EXPECT_EQ(FileBytes(f.ResultFile(QString::fromUtf8(c.fileName))), Fixture(c.fixture)) << c.name;
     }
 }
@@ -67,7 +69,8 @@ TEST(ThreeDBatch, WritesTheTableOfEveryModeByteForByte)
 TEST(ThreeDBatch, StopsBeforeTheFirstStationOutsideTheAlignment)
 {
     ScreenFixture f;
-    const auto outcome = RunBatch(f.mxk, Request(f, 90, 130, 0, 10, ThreeDMode::ThreeD));
+    engine::NullProgress progress;
+    const auto outcome = RunBatch(Request(f, 90, 130, 0, 10, ThreeDMode::ThreeD), f.mxk, f.services.user, progress);
     EXPECT_TRUE(outcome.stoppedOutOfRange);
     EXPECT_EQ(outcome.rows, 2); // 90 and 100; 110 lies past the alignment
     EXPECT_EQ(outcome.lastStation, 100);
@@ -79,8 +82,9 @@ TEST(ThreeDBatch, StopsBeforeTheFirstStationOutsideTheAlignment)
 TEST(ThreeDBatch, ASecondRunOfTheSameRangeTakesTheNextNumber)
 {
     ScreenFixture f;
-    RunBatch(f.mxk, Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates));
-    const auto second = RunBatch(f.mxk, Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates));
+    engine::NullProgress progress;
+    RunBatch(Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates), f.mxk, f.services.user, progress);
+    const auto second = RunBatch(Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates), f.mxk, f.services.user, progress);
     EXPECT_EQ(ui::FromFsPath(second.file.filename()), QStringLiteral("批量坐标2 [0--20].csv"));
     EXPECT_EQ(f.ResultFiles(), (QStringList{QStringLiteral("批量坐标1 [0--20].csv"), QStringLiteral("批量坐标2 [0--20].csv")}));
 }
@@ -93,8 +97,13 @@ TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
     } cases[] = {{"zero step", 0, 20, 0}, {"step against the range", 0, 20, -10}, {"start above the end", 20, 0, 10}};
     for (const auto& c : cases) {
         ScreenFixture f;
-        const auto outcome = RunBatch(f.mxk, Request(f, c.a, c.b, 0, c.h, ThreeDMode::Coordinates));
-        ASSERT_TRUE(outcome.refusal) << c.name;
+        engine::RecordingUserPort user;
+        engine::RecordingProgress progress;
+        const auto outcome = RunBatch(Request(f, c.a, c.b, 0, c.h, ThreeDMode::Coordinates), f.mxk, user, progress);
+        ASSERT_EQ(user.messages.size(), 1u) << c.name;
+        EXPECT_EQ(user.messages[0].first, "错误提示") << c.name;
+        EXPECT_TRUE(outcome.file.empty()) << c.name;
+        EXPECT_TRUE(progress.lines.empty()) << c.name;
         EXPECT_EQ(outcome.rows, 0) << c.name;
         EXPECT_TRUE(f.ResultFiles().isEmpty()) << c.name;
     }

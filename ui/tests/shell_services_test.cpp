@@ -60,7 +60,8 @@ TEST(KeyFilter, InstalledFilterKeepsRefusedKeysOutOfTheBox)
 
 TEST(ScreenHost, MakesEachScreenOnceAndBringsItBack)
 {
-    ScreenHost host;
+    BusyState busy;
+    ScreenHost host(busy);
     int made = 0;
     host.Register("三维", true, [&] {
         ++made;
@@ -90,7 +91,8 @@ TEST(ScreenHost, MakesEachScreenOnceAndBringsItBack)
 
 TEST(ScreenHost, ClosedScreenStartsAfreshUnlessABatchIsRunning)
 {
-    ScreenHost host;
+    BusyState busy;
+    ScreenHost host(busy);
     int made = 0;
     host.Register("三维", true, [&] {
         ++made;
@@ -101,7 +103,7 @@ TEST(ScreenHost, ClosedScreenStartsAfreshUnlessABatchIsRunning)
     {
         // A batch processes events between its items: its screen's handler is still running.
         testsupport::FakeClock clock;
-        BatchProgress batch({}, clock);
+        BatchProgress batch({}, clock, busy);
         EXPECT_EQ(host.Open("三维"), first.data());
         EXPECT_EQ(made, 1);
     }
@@ -130,7 +132,8 @@ TEST(BatchProgress, LabelsFollowEveryItemAndEndWithTheElapsedSeconds)
     testsupport::FakeClock clock;
     QProgressBar bar;
     QLabel percent, count, current, timing;
-    BatchProgress progress({ &bar, &percent, &count, &current }, clock);
+    BusyState busy;
+    BatchProgress progress({ &bar, &percent, &count, &current }, clock, busy);
 
     progress.Start(40);
     EXPECT_EQ(bar.maximum(), 40);
