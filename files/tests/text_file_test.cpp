@@ -3,8 +3,10 @@
 #include "files/result_names.h"
 #include "files/text_file.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "files/tests/temp_dir.h"
 
@@ -117,6 +119,49 @@ TEST_F(TextFileTest, RewriteReplacesTheWholeFileAndLeavesNoTemporary)
     EXPECT_EQ(ReadRaw(file), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(chinese), fs::directory_iterator()), 1);
     EXPECT_EQ(RewriteLines(chinese / "无" / "a.txt", { "1" }).status, FileStatus::CannotOpen);
+}
+
+TEST_F(TextFileTest, AFailedSaveLeavesTheTargetAsItWasAndNoTemporary)
+{
+    const fs::path file = chinese / "平曲线参数.txt";
+    WriteRaw(file, "old\r\n");
+    const auto filesInFolder = [&] { return std::distance(fs::directory_iterator(chinese), fs::directory_iterator()); };
+
+    fs::path temporary;
+    const WriteResult gaveUp = SaveAtomically(file, [&](const fs::path& path) {
+        temporary = path;
+        WriteRaw(path, "half a fi");
+        return false;
+    });
+    EXPECT_EQ(gaveUp.status, FileStatus::WriteFailed);
+    EXPECT_EQ(temporary.parent_path(), chinese);
+
+    // A file-size limit makes the write stop midway, as a full disk would.
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small { 4, limit.rlim_max };
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const WriteResult full = RewriteLines(file, { "0.000,10,300" });
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(full.status, FileStatus::WriteFailed);
+    EXPECT_EQ(full.systemError, EFBIG);
+
+    EXPECT_EQ(SaveAtomically(chinese, "x").status, FileStatus::CannotOpen);
+    EXPECT_EQ(ReadRaw(file), "old\r\n");
+    EXPECT_EQ(filesInFolder(), 1);
+
+    // A writer that puts a new file in the temporary one's place, as archive libraries do.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveAtomically(file, [](const fs::path& path) {
+        fs::remove(path);
+        WriteRaw(path, "new");
+        return true;
+    }).ok());
+    EXPECT_EQ(ReadRaw(file), "new");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(filesInFolder(), 1);
 }
 
 TEST_F(TextFileTest, RecordsSpanLinesSkipBlanksAndReadNonNumbersAsZero)
