@@ -2,7 +2,7 @@
 // What the workbook exchanges (route data, the outside app's workbook) share: how they talk to
 // their user, how they read a cell as the parameter files need it, and how they append a line.
 
-#include "project/workbook.h"
+#include "workbook/workbook.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,6 +19,17 @@ struct Services;
 }
 
 namespace qv::project {
+
+// The exchanges read and write their workbooks through the workbook layer.
+using workbook::CellAddress;
+using workbook::CellRange;
+using workbook::CellValue;
+using workbook::kMaxRow;
+using workbook::StoredText;
+using workbook::StoreTypedText;
+using workbook::Workbook;
+using workbook::WorkbookStatus;
+using workbook::Worksheet;
 
 inline constexpr std::string_view kErrorTitle = "错误提示";
 

@@ -3,11 +3,10 @@
 #include "files/result_names.h"
 #include "files/text_file.h"
 
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
+#include "files/tests/file_size_limit.h"
 #include "files/tests/temp_dir.h"
 
 namespace qv::files {
@@ -136,17 +135,12 @@ TEST_F(TextFileTest, AFailedSaveLeavesTheTargetAsItWasAndNoTemporary)
     EXPECT_EQ(gaveUp.status, FileStatus::WriteFailed);
     EXPECT_EQ(temporary.parent_path(), chinese);
 
-    // A file-size limit makes the write stop midway, as a full disk would.
-    rlimit limit {};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small { 4, limit.rlim_max };
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const WriteResult full = RewriteLines(file, { "0.000,10,300" });
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(full.status, FileStatus::WriteFailed);
-    EXPECT_EQ(full.systemError, EFBIG);
+    {
+        const testing::FileSizeLimit full(4); // the write stops midway
+        const WriteResult stopped = RewriteLines(file, { "0.000,10,300" });
+        EXPECT_EQ(stopped.status, FileStatus::WriteFailed);
+        EXPECT_EQ(stopped.systemError, EFBIG);
+    }
 
     EXPECT_EQ(SaveAtomically(chinese, "x").status, FileStatus::CannotOpen);
     EXPECT_EQ(ReadRaw(file), "old\r\n");
