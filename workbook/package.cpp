@@ -1,4 +1,5 @@
-// What reading and patching an opened .xlsx share: XML by local name, part names, cell references.
+// What reading, patching and writing an .xlsx share: XML by local name, part names, cell references,
+// the save through a temporary file.
 
 #include "workbook/package.h"
 
@@ -7,7 +8,6 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <sstream>
 
 namespace qv::workbook {
 
