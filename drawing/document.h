@@ -388,15 +388,4 @@ private:
     std::function<void()> m_regenHandler;
 };
 
-/// Axis-aligned box in drawing coordinates.
-struct Extents {
-    Vertex min;
-    Vertex max;
-};
-
-/// The box around everything in the model space: arcs by their sweep, circles whole, texts by
-/// their insertion and alignment points, block references through their definitions. Empty for an
-/// empty model space.
-std::optional<Extents> ModelSpaceExtents(const Document& document);
-
 } // namespace qv::drawing

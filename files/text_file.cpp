@@ -76,7 +76,48 @@ WriteResult Failure(FileStatus status, int error)
     WriteResult result;
     result.status = status;
     result.detail = SystemReason(error);
+    result.systemError = error;
     return result;
+}
+
+// Saves through a fresh temporary file beside the target that `write` fills (see SaveAtomically).
+WriteResult SaveThrough(
+    const std::filesystem::path& target, const std::function<WriteResult(const std::filesystem::path&)>& write)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec))
+        return Failure(FileStatus::CannotOpen, EISDIR);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    const int created = ::mkstemp(pattern.data());
+    if (created < 0)
+        return Failure(FileStatus::CannotOpen, errno);
+    ::close(created);
+    const std::filesystem::path temporary = pattern;
+    const auto removingTemporary = [&](WriteResult result) {
+        std::filesystem::remove(temporary, ec);
+        return result;
+    };
+    if (WriteResult written = write(temporary); !written.ok())
+        return removingTemporary(std::move(written));
+
+    // The writer may have replaced the file at the temporary path: open what is there now.
+    Fd fd(::open(temporary.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return removingTemporary(Failure(FileStatus::WriteFailed, errno));
+    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
+    struct stat old { };
+    if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd.get(), old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd.get(), 0666 & ~mask);
+    }
+    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
+        || ::rename(temporary.c_str(), target.c_str()) != 0)
+        return removingTemporary(Failure(FileStatus::WriteFailed, errno));
+    return {};
 }
 
 } // namespace
@@ -191,37 +232,27 @@ WriteResult RewriteLines(const std::filesystem::path& path, const std::vector<st
     WriteResult encoded = EncodeLines(lines, bytes);
     if (!encoded.ok())
         return encoded;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return Failure(FileStatus::CannotOpen, EISDIR);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    Fd fd(::mkstemp(pattern.data()));
-    if (fd.get() < 0)
-        return Failure(FileStatus::CannotOpen, errno);
-    const std::filesystem::path temp = pattern;
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-    struct stat old { };
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd.get(), old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd.get(), 0666 & ~mask);
-    }
-    const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd.release()) == 0;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        return Failure(FileStatus::WriteFailed, written ? errno : writeError);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::filesystem::remove(temp, ec);
-        return Failure(FileStatus::WriteFailed, error);
-    }
-    return {};
+    return SaveAtomically(path, bytes);
+}
+
+WriteResult SaveAtomically(const std::filesystem::path& target, const FileWriter& write)
+{
+    return SaveThrough(target, [&](const std::filesystem::path& temporary) {
+        WriteResult result;
+        if (!write(temporary))
+            result.status = FileStatus::WriteFailed;
+        return result;
+    });
+}
+
+WriteResult SaveAtomically(const std::filesystem::path& target, std::string_view bytes)
+{
+    return SaveThrough(target, [bytes](const std::filesystem::path& temporary) {
+        Fd fd(::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (fd.get() < 0 || !WriteAll(fd.get(), bytes) || ::close(fd.release()) != 0)
+            return Failure(FileStatus::WriteFailed, errno);
+        return WriteResult {};
+    });
 }
 
 } // namespace qv::files

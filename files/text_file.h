@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ struct WriteResult {
     std::string badCharacter; ///< Unencodable: the character (UTF-8) GBK cannot hold
     std::size_t badLine = 0; ///< Unencodable: its line, 0-based
     std::string detail; ///< CannotOpen/WriteFailed: the system's reason
+    int systemError = 0; ///< CannotOpen/WriteFailed: the system's error number, 0 when a writer gave up
     bool ok() const { return status == FileStatus::Ok; }
 };
 
@@ -54,10 +56,23 @@ LinesResult ReadLines(const std::filesystem::path& path);
 WriteResult AppendLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 WriteResult AppendLine(const std::filesystem::path& path, std::string_view line);
 
-/// Replaces the whole file by `lines` (each ended by CR LF) atomically: a temporary file in the
-/// same folder is written, flushed and renamed over the target, so a failure at any point leaves
-/// the old file (or no file) as it was. Creates the file when missing (not its folder).
+/// Replaces the whole file by `lines` (each ended by CR LF) through `SaveAtomically`. Creates the
+/// file when missing (not its folder).
 WriteResult RewriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+/// Writes a whole file's content at the path it is given (an empty file that exists); false when
+/// it could not.
+using FileWriter = std::function<bool(const std::filesystem::path& temporary)>;
+
+/// The one way a whole file is saved: `write` fills a fresh temporary file of a unique name beside
+/// `target` (so the rename stays on one file system), which gets the permissions of the file it
+/// replaces (a new one the usual 0666 & ~umask), is flushed to disk and renamed over `target`. A
+/// failure at any point removes the temporary file and leaves `target` (or its absence) as it was:
+/// CannotOpen when the temporary cannot be made or the target is a folder, WriteFailed when the
+/// writer gave up (systemError 0) or flushing or renaming failed.
+WriteResult SaveAtomically(const std::filesystem::path& target, const FileWriter& write);
+/// The same with the file's bytes.
+WriteResult SaveAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 /// Reads the raw bytes of a regular file of at most kMaxTextFileBytes (for the readers here).
 struct BytesResult {

@@ -2,13 +2,12 @@
 // The outside surveying app's workbook "Mirelda参数表1.4" and its conversion into the app's import
 // files, in the folder DataRoot/参数文件/<route name>: 断链参数.txt, 平曲线参数.txt, 竖曲线参数.txt,
 // 超高加宽参数.txt, 边坡参数.txt and 点数据.txt. The user keeps the workbook at
-// DataRoot/Mirelda参数表1.4.xlsx; it is made from the blank one built here when first opened.
+// DataRoot/Mirelda参数表1.4.xlsx; it is made from the blank one (mirelda_template.h) when first opened.
 
-#include "project/workbook.h"
 #include "project/workbook_exchange.h"
+#include "workbook/workbook.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace qv::engine {
@@ -28,9 +27,6 @@ enum class AlignmentSource {
 
 /// The user's workbook: DataRoot/Mirelda参数表1.4.xlsx.
 std::filesystem::path MireldaWorkbookPath(const std::filesystem::path& dataRoot);
-
-/// The blank workbook with every sheet the conversion reads, its headers and notes.
-std::unique_ptr<Workbook> BuildMireldaTemplate();
 
 /// Button 输入Excel数据: shows the user's workbook in the spreadsheet program, making it from the
 /// blank one first when it does not exist yet.

@@ -3,6 +3,7 @@
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/records.h"
+#include "workbook/sheet_layout.h"
 
 #include <algorithm>
 
@@ -28,12 +29,6 @@ std::vector<std::array<double, N>> ReadTable(const fs::path& file)
     return records;
 }
 
-void Headers(Worksheet& sheet, int row, int firstColumn, const std::vector<const char*>& texts)
-{
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        sheet.SetText(row, firstColumn + static_cast<int>(i), texts[i]);
-}
-
 void LayOutAlignment(Worksheet& sheet, const RouteTables& tables, std::string_view prefix, int blankRows)
 {
     const int count = static_cast<int>(tables.elements.size());
@@ -46,11 +41,9 @@ void LayOutAlignment(Worksheet& sheet, const RouteTables& tables, std::string_vi
     sheet.SetColumnWidth(7, 8, 12);
     sheet.SetColumnWidth(9, 9, 16);
     sheet.SetNumberFormat(4, 5, "0.0000");
-    sheet.Merge({1, 1, 1, 9});
-    sheet.SetText(1, 1, "平曲线参数数据");
-    sheet.SetFontSize({1, 1, 1, 9}, kTitleSize);
+    workbook::Title(sheet, 9, "平曲线参数数据", kTitleSize);
     sheet.SetNumber(1, 10, 0);
-    Headers(sheet, 2, 1, {"序号", "起点桩号", "终点桩号", "起点坐标X", "起点坐标Y", "起点方位角", "起点半径", "终点半径", "备注"});
+    workbook::HeaderRow(sheet, 2, 1, {"序号", "起点桩号", "终点桩号", "起点坐标X", "起点坐标Y", "起点方位角", "起点半径", "终点半径", "备注"});
     for (int k = 1; k <= count; ++k) {
         const auto& e = tables.elements[static_cast<std::size_t>(k - 1)];
         const int row = k + 2;
@@ -76,10 +69,8 @@ void LayOutProfile(Worksheet& sheet, const RouteTables& tables, std::string_view
     sheet.SetColumnWidth(1, 1, 5);
     sheet.SetColumnWidth(2, 5, 15);
     sheet.SetNumberFormat(3, 3, "0.0000");
-    sheet.Merge({1, 1, 1, 5});
-    sheet.SetText(1, 1, "竖曲线参数数据");
-    sheet.SetFontSize({1, 1, 1, 5}, kTitleSize);
-    Headers(sheet, 2, 1, {"序号", "变坡点桩号", "变坡点高程", "变坡点半径", "备注"});
+    workbook::Title(sheet, 5, "竖曲线参数数据", kTitleSize);
+    workbook::HeaderRow(sheet, 2, 1, {"序号", "变坡点桩号", "变坡点高程", "变坡点半径", "备注"});
     for (int k = 1; k <= count; ++k) {
         const auto& p = tables.profile[static_cast<std::size_t>(k - 1)];
         const int row = k + 2;
@@ -130,19 +121,15 @@ void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_vie
     sheet.SetNumberFormat(3, 5, "0.00%");
     sheet.SetNumberFormat(9, 11, "0.00%");
 
-    sheet.Merge({1, 1, 1, 11});
-    sheet.SetText(1, 1, "横坡数据");
-    sheet.Merge({1, 13, 1, 23});
-    sheet.SetText(1, 13, "加宽数据");
+    workbook::MergedText(sheet, {1, 1, 1, 11}, "横坡数据");
+    workbook::MergedText(sheet, {1, 13, 1, 23}, "加宽数据");
     sheet.SetFontSize({1, 1, 1, 23}, 16);
     const char* titles[] = {"左线横坡", "右线横坡", "左线加宽", "右线加宽"};
     const char* prefixes[] = {"左横", "右横", "左宽", "右宽"};
     for (int table = 0; table < 4; ++table) {
         const int first = 1 + 6 * table;
-        sheet.Merge({2, first, 2, first + 4});
-        sheet.SetText(2, first, titles[table]);
-        sheet.SetText(3, first, "序号");
-        sheet.SetText(3, first + 1, "桩号");
+        workbook::MergedText(sheet, {2, first, 2, first + 4}, titles[table]);
+        workbook::HeaderRow(sheet, 3, first, {"序号", "桩号"});
         for (int i = 1; i <= 3; ++i)
             sheet.SetText(3, first + 1 + i, std::string(prefixes[table]) + std::to_string(i));
         if (table < 3)
@@ -293,18 +280,13 @@ std::unique_ptr<Workbook> BuildRouteDataWorkbook(const RouteTables& tables, std:
 std::unique_ptr<Workbook> BuildRouteInputTemplate(std::string_view prefix)
 {
     constexpr int kBlankRows = 30;
-    auto workbook = BuildRouteDataWorkbook({}, prefix, kBlankRows);
-    // Notes for the user, aligned left so they read on from their cell.
-    const auto note = [&](std::string_view sheet, int row, int column, const char* text) {
-        Worksheet& s = *workbook->Sheet(sheet);
-        s.SetLiteralText(row, column, text);
-        s.SetLeftAligned({row, column, row, column});
-    };
-    note(kAlignmentSheet, 1, 11, "← J1 填 1：由第3行的起点逐个推算各线元的起点坐标和方位角，第4行起只需填桩号和半径；填 0：每行填写完整");
-    note(kAlignmentSheet, 2, 11, "桩号可写 K1+234.567 或 1234.567；方位角可写 D.MMSS（如 45.3015）或 045°30′15.00″；半径左负右正，直线为 0");
-    note(kProfileSheet, 2, 7, "起点和终点的半径填 0；至少两个变坡点");
-    note(kSectionSheet, 2, 25, "横坡填百分数（如 -2%，内高外低为负）；宽度单位米");
-    return workbook;
+    auto input = BuildRouteDataWorkbook({}, prefix, kBlankRows);
+    // Notes for the user beside the tables.
+    workbook::Note(*input->Sheet(kAlignmentSheet), 1, 11, "← J1 填 1：由第3行的起点逐个推算各线元的起点坐标和方位角，第4行起只需填桩号和半径；填 0：每行填写完整");
+    workbook::Note(*input->Sheet(kAlignmentSheet), 2, 11, "桩号可写 K1+234.567 或 1234.567；方位角可写 D.MMSS（如 45.3015）或 045°30′15.00″；半径左负右正，直线为 0");
+    workbook::Note(*input->Sheet(kProfileSheet), 2, 7, "起点和终点的半径填 0；至少两个变坡点");
+    workbook::Note(*input->Sheet(kSectionSheet), 2, 25, "横坡填百分数（如 -2%，内高外低为负）；宽度单位米");
+    return input;
 }
 
 ExchangeOutcome ExportRouteData(const RouteDataPlace& place, engine::UserPort& user)

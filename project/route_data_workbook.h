@@ -5,8 +5,8 @@
 // start point and azimuth of every element from the previous one and writes them back into the
 // workbook. The blank input workbook is built here too.
 
-#include "project/workbook.h"
 #include "project/workbook_exchange.h"
+#include "workbook/workbook.h"
 
 #include <array>
 #include <filesystem>

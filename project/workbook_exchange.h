@@ -3,7 +3,7 @@
 // cell as the parameter files need it, and how they append a line (telling the user when it fails).
 
 #include "engine/user_port.h"
-#include "project/workbook.h"
+#include "workbook/workbook.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,6 +16,17 @@ class Mxk;
 }
 
 namespace qv::project {
+
+// The exchanges read and write their workbooks through the workbook layer.
+using workbook::CellAddress;
+using workbook::CellRange;
+using workbook::CellValue;
+using workbook::kMaxRow;
+using workbook::StoredText;
+using workbook::StoreTypedText;
+using workbook::Workbook;
+using workbook::WorkbookStatus;
+using workbook::Worksheet;
 
 inline constexpr std::string_view kErrorTitle = "错误提示";
 

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev libdxflib-dev libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev
+          libgtest-dev
           fonts-wqy-microhei xdg-utils qt6-translations-l10n)
 if [[ "${1:-}" == "--test" ]]; then
   # Independent readers the test suite checks our DXF and workbook files with.

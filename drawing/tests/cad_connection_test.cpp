@@ -493,8 +493,6 @@ TEST_F(CadConnectionTest, ErrorTextsAreChineseApartFromPaths)
                 const std::size_t at = text.find(cases[i].first);
                 ASSERT_NE(at, std::string::npos) << text;
                 text.erase(at, cases[i].first.size());
-                if (text.compare(at, 7, ".saving") == 0) // the file written before it replaces the old one
-                    text.erase(at, 7);
             }
             EXPECT_FALSE(text.empty());
             EXPECT_EQ(Letters(text), 0)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "files/tests/file_size_limit.h"
 #include "files/tests/temp_dir.h"
 
 namespace qv::files {
@@ -117,6 +118,44 @@ TEST_F(TextFileTest, RewriteReplacesTheWholeFileAndLeavesNoTemporary)
     EXPECT_EQ(ReadRaw(file), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(chinese), fs::directory_iterator()), 1);
     EXPECT_EQ(RewriteLines(chinese / "无" / "a.txt", { "1" }).status, FileStatus::CannotOpen);
+}
+
+TEST_F(TextFileTest, AFailedSaveLeavesTheTargetAsItWasAndNoTemporary)
+{
+    const fs::path file = chinese / "平曲线参数.txt";
+    WriteRaw(file, "old\r\n");
+    const auto filesInFolder = [&] { return std::distance(fs::directory_iterator(chinese), fs::directory_iterator()); };
+
+    fs::path temporary;
+    const WriteResult gaveUp = SaveAtomically(file, [&](const fs::path& path) {
+        temporary = path;
+        WriteRaw(path, "half a fi");
+        return false;
+    });
+    EXPECT_EQ(gaveUp.status, FileStatus::WriteFailed);
+    EXPECT_EQ(temporary.parent_path(), chinese);
+
+    {
+        const testing::FileSizeLimit full(4); // the write stops midway
+        const WriteResult stopped = RewriteLines(file, { "0.000,10,300" });
+        EXPECT_EQ(stopped.status, FileStatus::WriteFailed);
+        EXPECT_EQ(stopped.systemError, EFBIG);
+    }
+
+    EXPECT_EQ(SaveAtomically(chinese, "x").status, FileStatus::CannotOpen);
+    EXPECT_EQ(ReadRaw(file), "old\r\n");
+    EXPECT_EQ(filesInFolder(), 1);
+
+    // A writer that puts a new file in the temporary one's place, as archive libraries do.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveAtomically(file, [](const fs::path& path) {
+        fs::remove(path);
+        WriteRaw(path, "new");
+        return true;
+    }).ok());
+    EXPECT_EQ(ReadRaw(file), "new");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(filesInFolder(), 1);
 }
 
 TEST_F(TextFileTest, RecordsSpanLinesSkipBlanksAndReadNonNumbersAsZero)

@@ -4,8 +4,9 @@
 
 #include "engine/mxk.h"
 #include "files/gbk.h"
-#include "project/tests/office_reader.h"
+#include "project/mirelda_template.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/office_reader.h"
 #include "tests/support/project_builder.h"
 #include "ui/fs_path.h"
 
@@ -282,9 +283,9 @@ TEST_F(MireldaTest, TheUsersWorkbookIsMadeFromTheBlankOneWhenFirstOpened)
     ASSERT_TRUE(book);
     EXPECT_EQ(book->SheetNames(), (std::vector<std::string> {"断链参数", "交点法参数", "线元法参数", "竖曲线参数",
                                       "标准横断面设置", "左幅超高加宽", "右幅超高加宽", "左幅边坡", "右幅边坡", "点数据"}));
-    if (!testing::OfficeAvailable())
+    if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
-    const auto csv = testing::SheetsAsCsv(MireldaWorkbookPath(dataRoot));
+    const auto csv = testsupport::SheetsAsCsv(MireldaWorkbookPath(dataRoot));
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->size(), 10u);
     EXPECT_EQ(csv->at("线元法参数").at(1).rfind("序号,起点桩号,终点桩号,起点半径,终点半径,起点X,起点Y,起点方位角", 0), 0u);

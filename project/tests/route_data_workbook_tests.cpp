@@ -4,8 +4,8 @@
 
 #include "engine/mxk.h"
 #include "engine/text.h"
-#include "project/tests/office_reader.h"
 #include "tests/support/fake_services.h"
+#include "tests/support/office_reader.h"
 #include "tests/support/project_builder.h"
 #include "ui/fs_path.h"
 
@@ -141,13 +141,13 @@ TEST_F(RouteDataTest, ExportThenImportGivesTheSameParameterFiles)
 
 TEST_F(RouteDataTest, ExportedWorkbookOpensInLibreOffice)
 {
-    if (!testing::OfficeAvailable())
+    if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
     const RouteDataPlace place = Project(QStringLiteral("P"),
         {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
             {QStringLiteral("左横.txt"), {QStringLiteral("0,0,-2,-4")}}});
     ASSERT_TRUE(ExportRouteData(place, user).completed);
-    const auto csv = testing::SheetsAsCsv(place.parameterFolder / kRouteDataWorkbook);
+    const auto csv = testsupport::SheetsAsCsv(place.parameterFolder / kRouteDataWorkbook);
     ASSERT_TRUE(csv);
     ASSERT_EQ(csv->size(), 3u);
     EXPECT_EQ(csv->at("平曲线 ").at(0), "平曲线参数数据,,,,,,,,,0");

@@ -1,7 +1,7 @@
 // Writing a new workbook as .xlsx with libxlsxwriter.
 
-#include "project/workbook.h"
-#include "project/workbook_package.h"
+#include "workbook/package.h"
+#include "workbook/workbook.h"
 
 #include <xlsxwriter.h>
 
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-namespace qv::project {
+namespace qv::workbook {
 
 namespace {
 
@@ -172,29 +172,20 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
 
 WorkbookStatus Workbook::WriteNew(const std::filesystem::path& target) const
 {
-    const std::filesystem::path temporary = TemporaryBeside(target);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(target.parent_path().empty() ? "." : target.parent_path(), ec))
-        return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "：文件夹不存在。");
-    lxw_workbook* workbook = workbook_new(temporary.c_str());
-    if (workbook == nullptr)
-        return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "：无法创建文件。");
-    FormatCache formats(workbook);
-    lxw_error error = LXW_NO_ERROR;
-    for (const auto& sheet : m_sheets)
+    return SaveThroughTemporary(target, [&](const std::filesystem::path& temporary) {
+        lxw_workbook* workbook = workbook_new(temporary.c_str());
+        if (workbook == nullptr)
+            return std::string("无法创建文件。");
+        FormatCache formats(workbook);
+        lxw_error error = LXW_NO_ERROR;
+        for (const auto& sheet : m_sheets)
+            if (!error)
+                error = WriteSheet(workbook, formats, *sheet);
+        const lxw_error closeError = workbook_close(workbook);
         if (!error)
-            error = WriteSheet(workbook, formats, *sheet);
-    const lxw_error closeError = workbook_close(workbook);
-    if (!error)
-        error = closeError;
-    if (!error) {
-        std::filesystem::rename(temporary, target, ec);
-        if (!ec)
-            return {};
-    }
-    std::filesystem::remove(temporary, ec);
-    return WorkbookStatus::Failed("无法保存工作簿" + FileLabel(target) + "："
-        + (error ? std::string(lxw_strerror(error)) : std::string("无法替换原文件。")));
+            error = closeError;
+        return error ? std::string(lxw_strerror(error)) : std::string();
+    });
 }
 
-} // namespace qv::project
+} // namespace qv::workbook

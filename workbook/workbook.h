@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace qv::project {
+namespace qv::workbook {
 
 /// Rows and columns are 1-based, as in the spreadsheet program (A = 1).
 inline constexpr int kMaxRow = 1048576;
@@ -210,4 +210,4 @@ private:
     std::unique_ptr<Package> m_package; // set for an opened workbook
 };
 
-} // namespace qv::project
+} // namespace qv::workbook

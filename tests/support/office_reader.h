@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-namespace qv::project::testing {
+namespace qv::testsupport {
 
 inline bool OfficeAvailable() { return std::filesystem::exists("/usr/bin/soffice"); }
 
@@ -46,4 +46,4 @@ inline std::optional<std::map<std::string, std::vector<std::string>>> SheetsAsCs
     return sheets;
 }
 
-} // namespace qv::project::testing
+} // namespace qv::testsupport

@@ -1,7 +1,8 @@
-#include "project/workbook.h"
-#include "project/workbook_package.h"
+#include "workbook/package.h"
+#include "workbook/workbook.h"
 
-#include "project/tests/office_reader.h"
+#include "files/tests/file_size_limit.h"
+#include "tests/support/office_reader.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -10,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace qv::project {
+namespace qv::workbook {
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,9 +245,9 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
     EXPECT_TRUE(back.Value(2, 3).IsEmpty()); // until the spreadsheet program calculates it
     EXPECT_EQ(back.UncalculatedFormulas(), (std::set<std::pair<int, int>> {{2, 3}}));
 
-    if (!testing::OfficeAvailable())
+    if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
-    const auto csv = testing::SheetsAsCsv(path);
+    const auto csv = testsupport::SheetsAsCsv(path);
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->at("平曲线 ").at(1), "045°30′15.00″,K0+100.000,20,"); // recalculated
     EXPECT_EQ(csv->at("其他").at(0), "别动我,30");
@@ -285,9 +286,9 @@ TEST_F(WorkbookTest, OverwritingTheFirstCellOfASharedFormulaKeepsTheOthers)
     const std::string sheetXml = Part(path, "xl/worksheets/sheet2.xml").value();
     EXPECT_NE(sheetXml.find("<c r=\"A4\"><f>B4*2</f></c>"), std::string::npos) << sheetXml;
     EXPECT_NE(sheetXml.find("<c r=\"A5\"><f>B5*2</f></c>"), std::string::npos) << sheetXml;
-    if (!testing::OfficeAvailable())
+    if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
-    const auto csv = testing::SheetsAsCsv(path);
+    const auto csv = testsupport::SheetsAsCsv(path);
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->at("其他").at(2), "100,3");
     EXPECT_EQ(csv->at("其他").at(3), "8,4");
@@ -373,13 +374,18 @@ TEST_F(WorkbookTest, FailedSaveLeavesTheFilesAsTheyWere)
     ASSERT_TRUE(patched);
     patched->Sheet("其他")->SetText(1, 1, "改");
     EXPECT_FALSE(patched->SaveAs(m_dir / "占用.xlsx"));
+    {
+        const files::testing::FileSizeLimit full(1000); // the disk fills while the archive is written
+        EXPECT_FALSE(patched->Save());
+        EXPECT_FALSE(workbook->SaveAs(m_dir / "新.xlsx"));
+    }
     EXPECT_EQ(ReadBytes(opened), ReadBytes(Fixture("outside.xlsx")));
     EXPECT_EQ(Files(), (std::vector<fs::path> {"outside.xlsx", "占用.xlsx"})); // no temporary files left
 }
 
 TEST_F(WorkbookTest, NewWorkbookOpensInLibreOffice)
 {
-    if (!testing::OfficeAvailable())
+    if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
     auto workbook = Workbook::New();
     workbook->Rename("sheet1", "竖曲线 ");
@@ -392,11 +398,11 @@ TEST_F(WorkbookTest, NewWorkbookOpensInLibreOffice)
     sheet.SetBorders({2, 1, 4, 5});
     const fs::path path = m_dir / "竖.xlsx";
     ASSERT_TRUE(workbook->SaveAs(path));
-    const auto csv = testing::SheetsAsCsv(path);
+    const auto csv = testsupport::SheetsAsCsv(path);
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->at("竖曲线 ").at(0), "竖曲线参数数据,,");
     EXPECT_EQ(csv->at("竖曲线 ").at(1), "序号,-3.25%,123.45");
 }
 
 } // namespace
-} // namespace qv::project
+} // namespace qv::workbook

@@ -1,12 +1,12 @@
-#include "project/workbook.h"
+#include "workbook/workbook.h"
 
-#include "project/workbook_package.h"
+#include "workbook/package.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace qv::project {
+namespace qv::workbook {
 
 namespace {
 
@@ -323,4 +323,4 @@ WorkbookStatus Workbook::SaveAs(const std::filesystem::path& path)
     return status;
 }
 
-} // namespace qv::project
+} // namespace qv::workbook
