@@ -138,6 +138,8 @@ std::string GeneralNumberText(double v)
     return v < 0 ? "-" + text : text;
 }
 
+std::string RoundedNumberText(double v, int places) { return GeneralNumberText(RoundHalfEven(v, places)); }
+
 std::string FixedText(double v, int minIntegerDigits, int decimals)
 {
     if (!std::isfinite(v))
@@ -196,6 +198,16 @@ std::string StationTextFixed(double stationM, std::string_view prefix)
     const double a = std::fabs(stationM);
     const double km = Int(a / 1000);
     return std::string(prefix) + GeneralNumberText(km) + "+" + FixedText(a - 1000 * km, 3, 3);
+}
+
+double StationValue(std::string_view text)
+{
+    const std::size_t plus = text.find('+');
+    if (plus == std::string_view::npos)
+        return NumericValue(NumericChars(text));
+    const std::string kilometres = NumericChars(text.substr(0, plus));
+    const double a = 1000 * std::fabs(NumericValue(kilometres)) + NumericValue(NumericChars(text.substr(plus + 1)));
+    return kilometres.starts_with('-') ? -a : a;
 }
 
 std::string RoundTo(double v, int places)

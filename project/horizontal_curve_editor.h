@@ -41,7 +41,8 @@ struct SpiralRadius {
 };
 
 /// The missing end radius of a spiral from A, the length L = |end − start| and the radius R at the
-/// other end: R·A²/(A² − R·L) (written "0" beyond 1,000,000 m), or A²/L from a straight (R = 0).
+/// other end: |R|·A²/(A² − |R|·L) with the sign of R (written "0" beyond 1,000,000 m), or A²/L from a
+/// straight (R = 0).
 /// nullopt when the boxes do not hold the data (no A-marker with a radius beside it, or L = 0).
 std::optional<SpiralRadius> SpiralRadiusFromA(const ElementTexts& boxes);
 
