@@ -29,6 +29,10 @@ double Int(double v);
 /// non-numeric text reads 0; reading stops at the first character that cannot continue a number.
 double NumericValue(std::string_view text);
 
+/// True when the whole text, blanks around it aside, is one number: an optional sign, digits with
+/// at most one "." (at least one digit) and an optional exponent. "1.2.3", "-", "12a" are not.
+bool IsNumberText(std::string_view text);
+
 /// General number form: up to 15 significant digits, no trailing zeros, plain decimal notation
 /// (never an exponent), "-" for negatives, "0" for zero. Examples: -2, 1.5, 0.3 (for 0.1 + 0.2).
 std::string GeneralNumberText(double v);

@@ -62,12 +62,17 @@ std::optional<SpiralRadius> SpiralRadiusFromA(const ElementTexts& boxes)
     return result;
 }
 
-const char* ElementProblem(const ElementTexts& boxes)
+bool ElementIncomplete(const ElementTexts& boxes)
 {
     for (const auto& text : boxes)
         if (text.empty())
-            return kElementMissingText;
-    if (boxes[kStartStation] == boxes[kEndStation] || Value(boxes[kStartStation]) == Value(boxes[kEndStation]))
+            return true;
+    return boxes[kStartStation] == boxes[kEndStation] || Value(boxes[kStartStation]) == Value(boxes[kEndStation]);
+}
+
+const char* ElementProblem(const ElementTexts& boxes)
+{
+    if (ElementIncomplete(boxes))
         return kElementMissingText;
     if (IsAMarker(boxes[kStartRadius]) || IsAMarker(boxes[kEndRadius]))
         return kAMarkerLeftText;

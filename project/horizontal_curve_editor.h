@@ -46,6 +46,10 @@ struct SpiralRadius {
 /// nullopt when the boxes do not hold the data (no A-marker with a radius beside it, or L = 0).
 std::optional<SpiralRadius> SpiralRadiusFromA(const ElementTexts& boxes);
 
+/// True when a box of the element is empty or its start and end stations are equal, as texts or as
+/// values (100 and 100.0): the element is not given or has no length.
+bool ElementIncomplete(const ElementTexts& boxes);
+
 /// Why an element cannot be appended, or nullptr when it can. An element whose start and end
 /// stations have the same value (100 and 100.0) counts as equal stations: it has no length.
 const char* ElementProblem(const ElementTexts& boxes);

@@ -128,6 +128,14 @@ TEST(NumberText, RoundedGeneralFormNeverShowsMinusZeroOrAnExponent)
     EXPECT_EQ(RoundTo(-0.00001, 4), "0.0000");
 }
 
+TEST(NumberText, WholeTextIsOneNumber)
+{
+    for (const char* number : { "12", "-0.5", "+.5", "5.", " 3 ", "1e3", "2.5E-2" })
+        EXPECT_TRUE(IsNumberText(number)) << number;
+    for (const char* other : { "", " ", "1.2.3", "-", ".", "12a", "1e", "1+2", "--1" })
+        EXPECT_FALSE(IsNumberText(other)) << other;
+}
+
 TEST(NumberText, ReadingTakesTheLeadingNumber)
 {
     EXPECT_EQ(NumericValue("12.5m"), 12.5);
