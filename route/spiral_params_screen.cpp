@@ -57,6 +57,8 @@ SpiralParamsScreen::SpiralParamsScreen(QWidget* parent) : QWidget(parent)
         grid = new QGridLayout(frame);
         int row = 0;
         for (const Group group : groups) {
+            if (row > 0) // a gap between the relations of one frame
+                grid->setRowMinimumHeight(row++, 10);
             for (const BoxPlace& place : kPlaces) {
                 if (place.group != group)
                     continue;
