@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <array>
+
 namespace qv::app {
 
 namespace {
@@ -91,27 +93,34 @@ bool ReadNow(const std::vector<std::string>& args, std::size_t at, std::string& 
     return true;
 }
 
+// The values of four signed boxes, or the usage error.
+bool ReadFourValues(const std::vector<std::string>& args, std::array<double, 4>& values, CommandResult& result)
+{
+    std::array<std::string, 4> texts;
+    if (!ReadBoxes(args, 0, {&texts[0], &texts[1], &texts[2], &texts[3]}, result))
+        return false;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        values[i] = engine::NumericValue(texts[i]);
+    return true;
+}
+
 CommandResult CoordForward(CliContext&, const std::vector<std::string>& args)
 {
-    std::string x1, y1, distance, azimuth;
+    std::array<double, 4> v {};
     CommandResult result;
-    if (!ReadBoxes(args, 0, {&x1, &y1, &distance, &azimuth}, result))
+    if (!ReadFourValues(args, v, result))
         return result;
-    using engine::NumericValue;
-    const route::ForwardTexts b
-        = route::CoordinateForward(NumericValue(x1), NumericValue(y1), NumericValue(distance), NumericValue(azimuth));
+    const route::ForwardTexts b = route::CoordinateForward(v[0], v[1], v[2], v[3]);
     return CommandResult::Answer(JoinFields({b.x, b.y}));
 }
 
 CommandResult CoordInverse(CliContext&, const std::vector<std::string>& args)
 {
-    std::string x1, y1, x2, y2;
+    std::array<double, 4> v {};
     CommandResult result;
-    if (!ReadBoxes(args, 0, {&x1, &y1, &x2, &y2}, result))
+    if (!ReadFourValues(args, v, result))
         return result;
-    using engine::NumericValue;
-    const route::InverseTexts bearing
-        = route::CoordinateInverse(NumericValue(x1), NumericValue(y1), NumericValue(x2), NumericValue(y2));
+    const route::InverseTexts bearing = route::CoordinateInverse(v[0], v[1], v[2], v[3]);
     return CommandResult::Answer(JoinFields({bearing.distance, bearing.azimuth}));
 }
 
@@ -154,7 +163,8 @@ bool ReadPiRequest(const std::vector<std::string>& args, route::PiElementsReques
                      result);
 }
 
-CommandResult PiElements(CliContext& context, const std::vector<std::string>& args)
+// 计算转换, then with `save` also 保存.
+CommandResult PiElements(CliContext& context, const std::vector<std::string>& args, bool save)
 {
     route::PiElementsRequest request;
     CommandResult result;
@@ -163,25 +173,16 @@ CommandResult PiElements(CliContext& context, const std::vector<std::string>& ar
     NotedUserPort user(context.user);
     engine::Mxk mxk(user);
     const route::PiElementsOutcome outcome = route::RunPiElements(request, mxk, user);
+    if (save) {
+        const std::filesystem::path file = context.dataRoot / route::kPiElementsFileName;
+        return Written(outcome.computed && route::RunPiElementsSave(outcome.columns, file, user), file, user);
+    }
     std::vector<std::string> fields {outcome.computed ? "0" : "1"};
     for (const route::PiColumn& column : outcome.columns) {
         fields.push_back(column.title);
         fields.insert(fields.end(), column.boxes.begin(), column.boxes.end());
     }
     return Answer(JoinFields(fields), !outcome.computed, user);
-}
-
-CommandResult PiElementsSave(CliContext& context, const std::vector<std::string>& args)
-{
-    route::PiElementsRequest request;
-    CommandResult result;
-    if (!ReadPiRequest(args, request, result))
-        return result;
-    NotedUserPort user(context.user);
-    engine::Mxk mxk(user);
-    const route::PiElementsOutcome outcome = route::RunPiElements(request, mxk, user);
-    const std::filesystem::path file = context.dataRoot / route::kPiElementsFileName;
-    return Written(outcome.computed && route::RunPiElementsSave(outcome.columns, file, user), file, user);
 }
 
 CommandResult SpiralParams(CliContext&, const std::vector<std::string>& args)
@@ -226,16 +227,23 @@ CommandResult SpiralSolve(CliContext& context, const std::vector<std::string>& a
     return Answer(SpiralLine(outcome.boxes), !outcome.computed, user);
 }
 
-CommandResult SpiralSaveData(CliContext& context, const std::vector<std::string>& args)
+// 保存数据, or with `result` 计算结果 then 保存结果 (nothing saved when 计算结果 stops).
+CommandResult SpiralSave(CliContext& context, const std::vector<std::string>& args, bool result)
 {
     route::SpiralInputs inputs;
     std::string now;
-    CommandResult result;
-    if (!ReadSpiralInputs(args, inputs, result) || !ReadNow(args, 7, now, result))
-        return result;
+    CommandResult usage;
+    if (!ReadSpiralInputs(args, inputs, usage) || !ReadNow(args, 7, now, usage))
+        return usage;
     NotedUserPort user(context.user);
-    const std::filesystem::path file = context.dataRoot / route::kSpiralDataFileName;
-    return Written(route::RunSpiralSaveData(inputs, file, now, user), file, user);
+    if (!result) {
+        const std::filesystem::path file = context.dataRoot / route::kSpiralDataFileName;
+        return Written(route::RunSpiralSaveData(inputs, file, now, user), file, user);
+    }
+    engine::Mxk mxk(user);
+    const route::SpiralSolveOutcome outcome = route::RunSpiralSolve(inputs, mxk, user);
+    const std::filesystem::path file = context.dataRoot / route::kSpiralResultFileName;
+    return Written(outcome.computed && route::RunSpiralSaveResult(inputs, outcome.boxes, file, now, user), file, user);
 }
 
 CommandResult SpiralLoad(CliContext& context, const std::vector<std::string>&)
@@ -249,20 +257,6 @@ CommandResult SpiralLoad(CliContext& context, const std::vector<std::string>&)
         JoinFields({loaded->x1, loaded->y1, loaded->r1, loaded->x2, loaded->y2, loaded->r2, loaded->length}));
 }
 
-CommandResult SpiralSaveResult(CliContext& context, const std::vector<std::string>& args)
-{
-    route::SpiralInputs inputs;
-    std::string now;
-    CommandResult result;
-    if (!ReadSpiralInputs(args, inputs, result) || !ReadNow(args, 7, now, result))
-        return result;
-    NotedUserPort user(context.user);
-    engine::Mxk mxk(user);
-    const route::SpiralSolveOutcome outcome = route::RunSpiralSolve(inputs, mxk, user);
-    const std::filesystem::path file = context.dataRoot / route::kSpiralResultFileName;
-    return Written(outcome.computed && route::RunSpiralSaveResult(inputs, outcome.boxes, file, now, user), file, user);
-}
-
 } // namespace
 
 void AddRouteToolsCommands(CommandTable& table)
@@ -270,14 +264,19 @@ void AddRouteToolsCommands(CommandTable& table)
     table.Add("coord-forward", "X1 Y1 I AZ", 4, 4, CoordForward);
     table.Add("coord-inverse", "X1 Y1 X2 Y2", 4, 4, CoordInverse);
     table.Add("element-calc", "KS KZ X0 Y0 A0 BBB CCC PK PD", 9, 9, ElementCalc);
-    table.Add("pi-elements", "pi|zh right|left complete|incomplete K X Y AZ T1 LS1 L LS2 R A1 A2", 14, 14, PiElements);
-    table.Add("pi-elements-save", "pi|zh right|left complete|incomplete K X Y AZ T1 LS1 L LS2 R A1 A2", 14, 14,
-              PiElementsSave);
+    const std::string pi = "pi|zh right|left complete|incomplete K X Y AZ T1 LS1 L LS2 R A1 A2";
+    table.Add("pi-elements", pi, 14, 14,
+              [](CliContext& c, const std::vector<std::string>& args) { return PiElements(c, args, false); });
+    table.Add("pi-elements-save", pi, 14, 14,
+              [](CliContext& c, const std::vector<std::string>& args) { return PiElements(c, args, true); });
     table.Add("spiral-params", "default | T1 T2 T4 T5 T7 T8 T10 T11 T12 T15 T16 T17 T20 T21", 1, 14, SpiralParams);
     table.Add("spiral-solve", "X1 Y1 R1 X2 Y2 R2 L", 7, 7, SpiralSolve);
-    table.Add("spiral-save-data", "X1 Y1 R1 X2 Y2 R2 L [--now YYYY-MM-DDTHH:MM:SS]", 7, 9, SpiralSaveData);
+    const std::string save = "X1 Y1 R1 X2 Y2 R2 L [--now YYYY-MM-DDTHH:MM:SS]";
+    table.Add("spiral-save-data", save, 7, 9,
+              [](CliContext& c, const std::vector<std::string>& args) { return SpiralSave(c, args, false); });
     table.Add("spiral-load", "", 0, 0, SpiralLoad);
-    table.Add("spiral-save-result", "X1 Y1 R1 X2 Y2 R2 L [--now YYYY-MM-DDTHH:MM:SS]", 7, 9, SpiralSaveResult);
+    table.Add("spiral-save-result", save, 7, 9,
+              [](CliContext& c, const std::vector<std::string>& args) { return SpiralSave(c, args, true); });
 }
 
 } // namespace qv::app

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,12 +21,8 @@ QGroupBox* Group(const QString& title, const std::vector<std::pair<QString, QWid
 {
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);
-    int row = 0;
-    for (const auto& [label, box] : rows) {
-        grid->addWidget(new QLabel(label), row, 0);
-        grid->addWidget(box, row, 1);
-        ++row;
-    }
+    ui::AddLabelledRows(grid, rows);
+    const int row = static_cast<int>(rows.size());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(calculate);
     buttons->addWidget(close);

@@ -4,7 +4,6 @@
 #include "route/element_calc.h"
 #include "ui/screen_widgets.h"
 
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -55,15 +54,10 @@ ElementCalcScreen::ElementCalcScreen(project::AppContext& context, QWidget* pare
     m_azimuth = ui::ResultBox(QStringLiteral("Text4"));
     auto* point = new QGroupBox(QStringLiteral("计算点"));
     auto* pointGrid = new QGridLayout(point);
-    const std::pair<QString, QWidget*> pointRows[] = {{QStringLiteral("桩    号:"), m_station},
-        {QStringLiteral("边    距："), m_offset}, {QStringLiteral("坐 标  X:"), m_x}, {QStringLiteral("坐 标  Y:"), m_y},
-        {QStringLiteral("切方位角:"), m_azimuth}};
-    int row = 0;
-    for (const auto& [label, box] : pointRows) {
-        pointGrid->addWidget(new QLabel(label), row, 0);
-        pointGrid->addWidget(box, row++, 1);
-    }
-    pointGrid->setRowStretch(row, 1);
+    ui::AddLabelledRows(pointGrid, {{QStringLiteral("桩    号:"), m_station}, {QStringLiteral("边    距："), m_offset},
+                                    {QStringLiteral("坐 标  X:"), m_x}, {QStringLiteral("坐 标  Y:"), m_y},
+                                    {QStringLiteral("切方位角:"), m_azimuth}});
+    pointGrid->setRowStretch(5, 1);
 
     auto* calculate = ui::NamedButton(QStringLiteral("计算"));
     auto* next = ui::NamedButton(QStringLiteral("下一组"), QStringLiteral("←复制到左侧"));
@@ -71,12 +65,7 @@ ElementCalcScreen::ElementCalcScreen(project::AppContext& context, QWidget* pare
     auto* quit = ui::NamedButton(QStringLiteral("退出"));
     ui::PressOnEnter(calculate, {m_station, m_offset});
 
-    auto* heading = new QLabel(QStringLiteral("单线元数据计算"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.6);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    auto* heading = ui::HeadingLabel(QStringLiteral("单线元数据计算"));
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(element);

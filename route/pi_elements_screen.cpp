@@ -5,7 +5,6 @@
 #include "ui/screen_widgets.h"
 
 #include <QButtonGroup>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,20 +69,16 @@ PiElementsScreen::PiElementsScreen(project::AppContext& context, QWidget* parent
 
     auto* inputs = new QGroupBox(QStringLiteral("交点要素"));
     auto* inputGrid = new QGridLayout(inputs);
-    const std::pair<QString, ui::NumberBox*> rows[] = {{QStringLiteral("桩    号 K"), m_station},
+    const std::vector<std::pair<QString, QWidget*>> rows = {{QStringLiteral("桩    号 K"), m_station},
         {QStringLiteral("坐    标 X"), m_x}, {QStringLiteral("坐    标 Y"), m_y}, {QStringLiteral("ZH(ZY)方位"), m_azimuth},
         {QStringLiteral("切线长  T1"), m_tangent}, {QStringLiteral("第一缓 Ls1"), m_spiral1},
         {QStringLiteral("曲 线 长 L"), m_length}, {QStringLiteral("第二缓 Ls2"), m_spiral2},
         {QStringLiteral("圆曲半径 R"), m_radius}, {QStringLiteral("曲线参数A1"), m_parameter1},
         {QStringLiteral("曲线参数A2"), m_parameter2}};
-    std::map<ui::NumberBox*, QLabel*> labelOf;
-    int row = 0;
-    for (const auto& [caption, box] : rows) {
-        auto* label = new QLabel(caption);
-        labelOf[box] = label;
-        inputGrid->addWidget(label, row, 0);
-        inputGrid->addWidget(box, row++, 1);
-    }
+    const std::vector<QLabel*> labels = ui::AddLabelledRows(inputGrid, rows);
+    std::map<QWidget*, QLabel*> labelOf;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        labelOf[rows[i].second] = labels[i];
 
     m_atIntersection = Option(1, QStringLiteral("交点坐标"));
     auto* atTangentPoint = Option(2, QStringLiteral("ZH(ZY)坐标"));
@@ -126,12 +121,7 @@ PiElementsScreen::PiElementsScreen(project::AppContext& context, QWidget* parent
         buttons->addWidget(button);
     buttons->addStretch();
 
-    auto* heading = new QLabel(QStringLiteral("交点数据要素转换成线元要素"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.6);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    auto* heading = ui::HeadingLabel(QStringLiteral("交点数据要素转换成线元要素"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(inputs);

@@ -59,12 +59,13 @@ SpiralParamsScreen::SpiralParamsScreen(QWidget* parent) : QWidget(parent)
         for (const Group group : groups) {
             if (row > 0) // a gap between the relations of one frame
                 grid->setRowMinimumHeight(row++, 10);
+            std::vector<std::pair<QString, QWidget*>> rows;
             for (const BoxPlace& place : kPlaces) {
-                if (place.group != group)
-                    continue;
-                grid->addWidget(new QLabel(QString::fromUtf8(place.label)), row, 0);
-                grid->addWidget(box(place.number), row++, 1);
+                if (place.group == group)
+                    rows.emplace_back(QString::fromUtf8(place.label), box(place.number));
             }
+            ui::AddLabelledRows(grid, rows, row);
+            row += static_cast<int>(rows.size());
         }
         return frame;
     };

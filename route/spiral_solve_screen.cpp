@@ -5,7 +5,6 @@
 #include "ui/fs_path.h"
 #include "ui/screen_widgets.h"
 
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,30 +41,17 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
 
     auto* known = new QGroupBox(QStringLiteral("已知数据"));
     auto* knownGrid = new QGridLayout(known);
-    const std::pair<QString, ui::NumberBox*> start[] = {
-        {QStringLiteral("起点X1："), m_x1}, {QStringLiteral("起点Y1："), m_y1}, {QStringLiteral("起点R1："), m_r1}};
-    const std::pair<QString, ui::NumberBox*> end[] = {
-        {QStringLiteral("终点X2："), m_x2}, {QStringLiteral("终点Y2："), m_y2}, {QStringLiteral("终点R2："), m_r2}};
-    for (int i = 0; i < 3; ++i) {
-        knownGrid->addWidget(new QLabel(start[i].first), i, 0);
-        knownGrid->addWidget(start[i].second, i, 1);
-        knownGrid->addWidget(new QLabel(end[i].first), i, 2);
-        knownGrid->addWidget(end[i].second, i, 3);
-    }
-    knownGrid->addWidget(new QLabel(QStringLiteral("曲线长:")), 3, 0);
-    knownGrid->addWidget(m_length, 3, 1);
+    ui::AddLabelledRows(knownGrid, {{QStringLiteral("起点X1："), m_x1}, {QStringLiteral("起点Y1："), m_y1},
+                                    {QStringLiteral("起点R1："), m_r1}, {QStringLiteral("曲线长:"), m_length}});
+    ui::AddLabelledRows(knownGrid, {{QStringLiteral("终点X2："), m_x2}, {QStringLiteral("终点Y2："), m_y2},
+                                    {QStringLiteral("终点R2："), m_r2}}, 0, 2);
     knownGrid->addWidget(new QLabel(QStringLiteral("(直线和圆的曲线长可以不输入)")), 3, 2, 1, 2);
 
     auto* results = new QGroupBox(QStringLiteral("计算结果"));
     auto* resultGrid = new QGridLayout(results);
-    resultGrid->addWidget(new QLabel(QStringLiteral("曲线参数A：")), 0, 0);
-    resultGrid->addWidget(m_parameter, 0, 1);
-    resultGrid->addWidget(new QLabel(QStringLiteral("起点方位角F1：")), 0, 2);
-    resultGrid->addWidget(m_startAzimuth, 0, 3);
-    resultGrid->addWidget(new QLabel(QStringLiteral("曲线总转角")), 1, 0);
-    resultGrid->addWidget(m_turn, 1, 1);
-    resultGrid->addWidget(new QLabel(QStringLiteral("终点方位角F2：")), 1, 2);
-    resultGrid->addWidget(m_endAzimuth, 1, 3);
+    ui::AddLabelledRows(resultGrid, {{QStringLiteral("曲线参数A："), m_parameter}, {QStringLiteral("曲线总转角"), m_turn}});
+    ui::AddLabelledRows(resultGrid, {{QStringLiteral("起点方位角F1："), m_startAzimuth},
+                                     {QStringLiteral("终点方位角F2："), m_endAzimuth}}, 0, 2);
 
     auto* solve = ui::NamedButton(QStringLiteral("计算结果"));
     auto* saveData = ui::NamedButton(QStringLiteral("保存数据"));
@@ -83,12 +69,7 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
     }
     ui::PressOnEnter(solve, {m_x1, m_y1, m_r1, m_x2, m_y2, m_r2, m_length});
 
-    auto* heading = new QLabel(QStringLiteral("让人揪心的回旋曲线要素计算"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.6);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
-    heading->setAlignment(Qt::AlignCenter);
+    auto* heading = ui::HeadingLabel(QStringLiteral("让人揪心的回旋曲线要素计算"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
