@@ -1,6 +1,8 @@
 #include "ui/screen_widgets.h"
 
+#include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +36,30 @@ QLabel* NamedLabel(const QString& objectName)
     auto* label = new QLabel;
     label->setObjectName(objectName);
     return label;
+}
+
+QLabel* HeadingLabel(const QString& text)
+{
+    auto* heading = new QLabel(text);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    return heading;
+}
+
+std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,
+                                     int firstRow, int column)
+{
+    std::vector<QLabel*> labels;
+    int row = firstRow;
+    for (const auto& [caption, control] : rows) {
+        labels.push_back(new QLabel(caption));
+        grid->addWidget(labels.back(), row, column);
+        grid->addWidget(control, row++, column + 1);
+    }
+    return labels;
 }
 
 DisabledWhileBusy::DisabledWhileBusy(const std::vector<QWidget*>& controls)

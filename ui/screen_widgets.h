@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,14 @@ QLineEdit* ResultBox(const QString& objectName);
 QPushButton* NamedButton(const QString& objectName, const QString& caption = {});
 /// An empty label named `objectName`.
 QLabel* NamedLabel(const QString& objectName);
+
+/// The large bold centred heading line of a screen.
+QLabel* HeadingLabel(const QString& text);
+
+/// Puts each row's caption (a new label) and control side by side in `grid`, from `firstRow` down
+/// in columns `column` and `column` + 1; the labels made, in order.
+std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,
+                                     int firstRow = 0, int column = 0);
 
 /// Disables `controls` while it lives and enables them again after. A batch processes events as it
 /// runs so the window stays responsive; its buttons must not start a second run meanwhile.
