@@ -1,5 +1,6 @@
 // The desktop program: the main screen over the data folder, and every screen it opens.
 #include "app/data_root.h"
+#include "bridge/screens.h"
 #include "drawing/cad_connection.h"
 #include "drawing/viewer_window.h"
 #include "engine/mxk.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 
     qv::project::RegisterScreens(mainScreen.screens(), context);
     qv::route::RegisterScreens(mainScreen.screens(), context);
+    qv::bridge::RegisterScreens(mainScreen.screens(), context);
     mainScreen.UpdateOpeners();
     mainScreen.show();
     return QApplication::exec();
