@@ -202,10 +202,7 @@ PierScreen::PierScreen(project::AppContext& context, QWidget* parent) : QWidget(
     layout->addLayout(right);
     m_busyControls = { bridge, cap, columns, pileCap, m_lock, save, data, previous, next, draw, quit, padPile };
 
-    connect(box(B::KQ), &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_current = engine::NumericValue(text.toStdString());
-        m_station->setText(Text(PierStationText(m_current, "K")));
-    });
+    connect(box(B::KQ), &QLineEdit::textChanged, this, &PierScreen::StartAtFirstPier);
     connect(m_records, &QComboBox::activated, this, &PierScreen::Load);
     connect(m_lock, &QCheckBox::toggled, this, &PierScreen::ApplyLocks);
     connect(m_pileCap, &QCheckBox::toggled, this, &PierScreen::ApplyLocks);
@@ -257,8 +254,16 @@ void PierScreen::Load(int index)
     for (std::size_t i = 0; i < kBridgeBoxCount; ++i)
         m_boxes[i]->setText(Text(texts.boxes[i]));
     m_pileCap->setChecked(texts.pileCap);
+    // Also when KQ holds the same text as before: the current station goes back to the first pier.
+    StartAtFirstPier();
     m_position->setText(QStringLiteral("%1/%2").arg(index + 1).arg(m_records->count()));
     m_number->clear();
+}
+
+void PierScreen::StartAtFirstPier()
+{
+    m_current = engine::NumericValue(m_boxes[static_cast<std::size_t>(B::KQ)]->text().toStdString());
+    m_station->setText(Text(PierStationText(m_current, "K")));
 }
 
 void PierScreen::ApplyLocks()

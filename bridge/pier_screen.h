@@ -35,6 +35,8 @@ private:
     BridgeTexts Texts() const;
     void Load(int index);
     void ListRecords();
+    /// The current station becomes KQ's, shown in QZH with the prefix K.
+    void StartAtFirstPier();
     void ApplyLocks();
     void ShowPier(const PierLayout& layout);
     void Step(bool forward);
