@@ -147,6 +147,11 @@ PierScreen::PierScreen(project::AppContext& context, QWidget* parent) : QWidget(
         m_pierBoxes.push_back(ui::ResultBox(Text(name)));
         pierBoxes[name] = m_pierBoxes.back();
     }
+    // Wide enough for a national-grid coordinate and the azimuth text.
+    const int resultWidth = m_station->fontMetrics().horizontalAdvance(QStringLiteral("3456789.0000WW"));
+    for (QLineEdit* result : m_pierBoxes)
+        result->setMinimumWidth(resultWidth);
+    m_station->setMinimumWidth(resultWidth);
     auto* pier = new QGroupBox(QStringLiteral("计算结果"));
     auto* pierGrid = new QGridLayout(pier);
     AddBoxRow(pierGrid, 0, { { QStringLiteral("桥梁桩号"), m_station }, { QStringLiteral("桥梁序号"), m_number } });
