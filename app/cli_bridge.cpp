@@ -80,6 +80,24 @@ std::optional<BridgeSession> OpenSession(CliContext& context, const std::vector<
     return session;
 }
 
+/// OpenSession, then the station S of args[1].
+std::optional<BridgeSession> OpenAtStation(CliContext& context, const std::vector<std::string>& args,
+    const char* fileName, double& station, CommandResult& result)
+{
+    auto session = OpenSession(context, args, fileName, result);
+    if (!session || !ReadNumberArg(args, 1, station, result))
+        return std::nullopt;
+    return session;
+}
+
+/// Appends X and Y of `point` as drawn (4 decimals).
+void AddDrawnPoint(std::vector<std::string>& fields, const bridge::SurveyPoint& point)
+{
+    const bridge::SurveyPoint drawn = bridge::Rounded4(point);
+    fields.push_back(Number17(drawn.x));
+    fields.push_back(Number17(drawn.y));
+}
+
 std::vector<std::string> PierFields(const engine::Mxk& mxk, const bridge::PierLayout& layout)
 {
     std::vector<std::string> fields { std::to_string(mxk.alignmentStatus()) };
@@ -97,8 +115,8 @@ CommandResult Pier(CliContext& context, const std::vector<std::string>& args)
 {
     CommandResult result;
     double station = 0;
-    auto session = OpenSession(context, args, bridge::kBridgeRecordFileName, result);
-    if (!session || !ReadNumberArg(args, 1, station, result))
+    auto session = OpenAtStation(context, args, bridge::kBridgeRecordFileName, station, result);
+    if (!session)
         return result;
     const auto pier = bridge::RunPier(bridge::ParseBridgeRecord(session->record), station, *session->mxk, context.user);
     if (const auto* refusal = std::get_if<bridge::Refusal>(&pier))
@@ -110,8 +128,8 @@ CommandResult PierStep(CliContext& context, const std::vector<std::string>& args
 {
     CommandResult result;
     double station = 0;
-    auto session = OpenSession(context, args, bridge::kBridgeRecordFileName, result);
-    if (!session || !ReadNumberArg(args, 1, station, result))
+    auto session = OpenAtStation(context, args, bridge::kBridgeRecordFileName, station, result);
+    if (!session)
         return result;
     if (args[2] != "next" && args[2] != "prev")
         return CommandResult::Usage("the direction is next or prev, not " + args[2]);
@@ -211,8 +229,8 @@ CommandResult Pads(CliContext& context, const std::vector<std::string>& args)
 {
     CommandResult result;
     double station = 0;
-    auto session = OpenSession(context, args, bridge::kPadPileRecordFileName, result);
-    if (!session || !ReadNumberArg(args, 1, station, result))
+    auto session = OpenAtStation(context, args, bridge::kPadPileRecordFileName, station, result);
+    if (!session)
         return result;
     const auto pads = bridge::RunPads(bridge::ParsePadPileRecord(session->record), station, *session->mxk,
         context.user);
@@ -221,11 +239,8 @@ CommandResult Pads(CliContext& context, const std::vector<std::string>& args)
     const auto& at = std::get<bridge::AtStation<bridge::Pad>>(pads);
     std::vector<std::string> fields { at.onAlignment ? "0" : "1", std::to_string(at.items.size()) };
     for (const bridge::Pad& pad : at.items) {
-        for (const bridge::SurveyPoint& corner : pad.corners) {
-            const bridge::SurveyPoint g = bridge::Rounded4(corner);
-            fields.push_back(Number17(g.x));
-            fields.push_back(Number17(g.y));
-        }
+        for (const bridge::SurveyPoint& corner : pad.corners)
+            AddDrawnPoint(fields, corner);
     }
     return CommandResult::Answer(JoinFields(fields));
 }
@@ -234,8 +249,8 @@ CommandResult Piles(CliContext& context, const std::vector<std::string>& args)
 {
     CommandResult result;
     double station = 0;
-    auto session = OpenSession(context, args, bridge::kPadPileRecordFileName, result);
-    if (!session || !ReadNumberArg(args, 1, station, result))
+    auto session = OpenAtStation(context, args, bridge::kPadPileRecordFileName, station, result);
+    if (!session)
         return result;
     const bridge::PadPileTexts texts = bridge::ParsePadPileRecord(session->record);
     const auto piles = bridge::RunPiles(texts, station, *session->mxk, context.user);
@@ -244,11 +259,8 @@ CommandResult Piles(CliContext& context, const std::vector<std::string>& args)
     const auto& at = std::get<bridge::AtStation<bridge::SurveyPoint>>(piles);
     std::vector<std::string> fields { at.onAlignment ? "0" : "1", std::to_string(at.items.size()),
         Number17(bridge::PileRadius(texts)) };
-    for (const bridge::SurveyPoint& pile : at.items) {
-        const bridge::SurveyPoint c = bridge::Rounded4(pile);
-        fields.push_back(Number17(c.x));
-        fields.push_back(Number17(c.y));
-    }
+    for (const bridge::SurveyPoint& pile : at.items)
+        AddDrawnPoint(fields, pile);
     return CommandResult::Answer(JoinFields(fields));
 }
 

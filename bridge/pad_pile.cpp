@@ -114,6 +114,24 @@ bool DrawKind(const KindPlan& plan, const char* caption, const DrawingPlaces& pl
     return true;
 }
 
+/// The items (pads or piles) of every position of `plan` at `stationM`, or the plan's refusal.
+template <class Item, class ItemsAt>
+std::variant<AtStation<Item>, Refusal> ItemsAtStation(const std::variant<KindPlan, Refusal>& plan, engine::Mxk& mxk,
+    double stationM, ItemsAt&& itemsAt)
+{
+    if (const auto* refusal = std::get_if<Refusal>(&plan))
+        return *refusal;
+    const PierCentre centre = PierCentreAt(mxk, stationM);
+    AtStation<Item> at { centre.onAlignment, {} };
+    if (!centre.onAlignment)
+        return at;
+    for (const Position& position : std::get<KindPlan>(plan).positions) {
+        for (Item& item : itemsAt(centre, position))
+            at.items.push_back(std::move(item));
+    }
+    return at;
+}
+
 } // namespace
 
 std::string PadPileRecordLine(const PadPileTexts& texts)
@@ -192,35 +210,18 @@ double PileRadius(const PadPileTexts& texts)
 std::variant<AtStation<Pad>, Refusal> RunPads(const PadPileTexts& texts, double stationM, engine::Mxk& mxk,
     engine::UserPort& user)
 {
-    auto plan = PlanPads(texts, user);
-    if (auto* refusal = std::get_if<Refusal>(&plan))
-        return *refusal;
-    const PierCentre centre = PierCentreAt(mxk, stationM);
-    AtStation<Pad> at { centre.onAlignment, {} };
-    if (!centre.onAlignment)
-        return at;
-    for (const Position& position : std::get<KindPlan>(plan).positions) {
-        for (Pad& pad : PadSet(centre.point, centre.azimuthRad, ReadPadShape(texts), position))
-            at.items.push_back(pad);
-    }
-    return at;
+    const PadShape shape = ReadPadShape(texts);
+    return ItemsAtStation<Pad>(PlanPads(texts, user), mxk, stationM, [&](const PierCentre& centre, Position at) {
+        return PadSet(centre.point, centre.azimuthRad, shape, at);
+    });
 }
 
 std::variant<AtStation<SurveyPoint>, Refusal> RunPiles(const PadPileTexts& texts, double stationM, engine::Mxk& mxk,
     engine::UserPort& user)
 {
-    auto plan = PlanPiles(texts, user);
-    if (auto* refusal = std::get_if<Refusal>(&plan))
-        return *refusal;
-    const PierCentre centre = PierCentreAt(mxk, stationM);
-    AtStation<SurveyPoint> at { centre.onAlignment, {} };
-    if (!centre.onAlignment)
-        return at;
-    for (const Position& position : std::get<KindPlan>(plan).positions) {
-        for (const SurveyPoint& pile : PileCentres(centre.point, centre.azimuthRad, Number(texts, B::J2), position))
-            at.items.push_back(pile);
-    }
-    return at;
+    const double skew = Number(texts, B::J2);
+    return ItemsAtStation<SurveyPoint>(PlanPiles(texts, user), mxk, stationM,
+        [&](const PierCentre& centre, Position at) { return PileCentres(centre.point, centre.azimuthRad, skew, at); });
 }
 
 PadPileOutcome RunPadPileDrawing(const PadPileTexts& texts, PadPileChoice choice, const DrawingPlaces& places,

@@ -3,10 +3,8 @@
 #include "bridge/screen_parts.h"
 #include "drawing/cad_connection.h"
 #include "drawing/plan_drawing_open.h"
-#include "engine/progress.h"
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 #include "ui/key_filter.h"
 #include "ui/screen_widgets.h"
@@ -43,34 +41,6 @@ int FilterListKey(int keyCode)
         return keyCode;
     return engine::FilterSignedNumberKey(keyCode);
 }
-
-/// The pier counter while 平面展图 runs: QZH the station, QXH the pier of the count.
-class PierCounter final : public engine::Progress {
-public:
-    PierCounter(QLineEdit* station, QLineEdit* number, const ui::Clock& clock)
-        : m_station(station), m_number(number), m_batch({}, clock)
-    {
-    }
-    void Start(std::int64_t total) override { StartPass(total); }
-    void StartPass(std::int64_t total) override
-    {
-        m_total = total;
-        m_batch.Start(0);
-    }
-    void Step(std::int64_t done, std::string_view current) override
-    {
-        m_station->setText(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
-        m_number->setText(QStringLiteral("%1/%2").arg(done).arg(m_total));
-        m_batch.Step(0);
-    }
-    void Finish() override { }
-
-private:
-    QLineEdit* m_station;
-    QLineEdit* m_number;
-    std::int64_t m_total = 0;
-    ui::BatchProgress m_batch; // repaints now and then and marks the screen busy
-};
 
 } // namespace
 
@@ -240,7 +210,8 @@ void PadPileScreen::Draw()
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     const ui::DisabledWhileBusy busy(m_busyControls);
-    PierCounter counter(m_station, m_number, m_context.services.clock);
+    PierCounter counter(m_station, m_number, m_context.services.clock,
+        [](std::int64_t done, std::int64_t total) { return QStringLiteral("%1/%2").arg(done).arg(total); });
     const DrawingPlaces places { m_context.mxk, *m_context.cad, ui::ToFsPath(m_context.workspace.PlanDrawingPath()),
         ui::ToFsPath(m_context.workspace.ResultFolder()) };
     bool raised = false;

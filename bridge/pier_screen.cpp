@@ -7,8 +7,6 @@
 #include "drawing/plan_drawing_open.h"
 #include "engine/text.h"
 #include "project/app_context.h"
-#include "engine/progress.h"
-#include "ui/batch_progress.h"
 #include "ui/fs_path.h"
 #include "ui/screen_widgets.h"
 
@@ -36,40 +34,6 @@ QString Text(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-
-/// The pier counter while 平面展图保存数据 runs: QZH the station, QXH the pier number and the count.
-class PierCounter final : public engine::Progress {
-public:
-    PierCounter(QLineEdit* station, QLineEdit* number, double firstNumber, const ui::Clock& clock)
-        : m_station(station), m_number(number), m_firstNumber(firstNumber), m_batch({}, clock)
-    {
-    }
-    void Start(std::int64_t total) override { StartPass(total); }
-    void StartPass(std::int64_t total) override
-    {
-        m_total = total;
-        m_batch.Start(0);
-    }
-    void Step(std::int64_t done, std::string_view current) override
-    {
-        m_done = done;
-        m_station->setText(QString::fromUtf8(current.data(), static_cast<qsizetype>(current.size())));
-        m_number->setText(Text(PierNumberText(m_firstNumber + static_cast<double>(done - 1))) + QStringLiteral("/")
-            + QString::number(m_total));
-        m_batch.Step(0);
-    }
-    void Finish() override { }
-    /// Piers done so far.
-    std::int64_t Done() const { return m_done; }
-
-private:
-    QLineEdit* m_station;
-    QLineEdit* m_number;
-    double m_firstNumber;
-    std::int64_t m_total = 0;
-    std::int64_t m_done = 0;
-    ui::BatchProgress m_batch; // repaints now and then and marks the screen busy
-};
 
 } // namespace
 
@@ -318,7 +282,11 @@ void PierScreen::DrawBridge()
     const drawing::CadBusyMark drawing(*m_context.cad);
     const ui::DisabledWhileBusy busy(m_busyControls);
     const BridgeTexts texts = Texts();
-    PierCounter counter(m_station, m_number, engine::NumericValue(texts[B::KX]), m_context.services.clock);
+    const double firstNumber = engine::NumericValue(texts[B::KX]);
+    PierCounter counter(m_station, m_number, m_context.services.clock, [firstNumber](std::int64_t done, std::int64_t total) {
+        return Text(PierNumberText(firstNumber + static_cast<double>(done - 1))) + QStringLiteral("/")
+            + QString::number(total);
+    });
     const DrawingPlaces places { m_context.mxk, *m_context.cad, ui::ToFsPath(m_context.workspace.PlanDrawingPath()),
         ui::ToFsPath(m_context.workspace.ResultFolder()) };
     RunBridgeDrawing(texts, places, m_context.services.user, counter);
