@@ -2,6 +2,7 @@
 // saving a record and the drawing buttons.
 #include "bridge/pad_pile_screen.h"
 #include "bridge/pier_screen.h"
+#include "bridge/screens.h"
 #include "bridge/tests/bridge_fixture.h"
 
 #include <QCheckBox>
@@ -142,6 +143,19 @@ TEST(PadPileScreen, LocksLoadsSavesAndDraws)
     EXPECT_EQ(Box(screen, "DZH"), QStringLiteral("1/1"));
     EXPECT_EQ(Box(screen, "QXH"), QStringLiteral("3/3"));
     EXPECT_EQ(f.services.messages.Last().text, QString::fromUtf8(kSavePadPileQuestion));
+}
+
+TEST(BridgeScreens, TheBridgeScreenOpensThePadAndPileScreen)
+{
+    BridgeFixture f;
+    ui::ScreenHost host;
+    f.context.screens = &host;
+    RegisterScreens(host, f.context);
+    EXPECT_TRUE(host.NeedsProject(QStringLiteral("桥梁")));
+    QWidget* bridge = host.Open(QStringLiteral("桥梁"));
+    ASSERT_NE(bridge, nullptr);
+    Click(*bridge, "支座桩基1");
+    EXPECT_NE(host.Existing(QStringLiteral("支座桩基")), nullptr);
 }
 
 } // namespace
