@@ -1,5 +1,6 @@
 #include "app/screens.h"
 
+#include "bridge/screens.h"
 #include "project/screens.h"
 #include "route/screens.h"
 
@@ -9,6 +10,7 @@ void RegisterAllScreens(ui::ScreenHost& host, project::AppContext& context)
 {
     project::RegisterScreens(host, context);
     route::RegisterScreens(host, context);
+    bridge::RegisterScreens(host, context);
 }
 
 } // namespace qv::app

@@ -1,6 +1,7 @@
 #include "drawing/cad_connection.h"
 #include "drawing/dxf.h"
 #include "files/tests/file_size_limit.h"
+#include "tests/support/ezdxf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -308,22 +309,7 @@ TEST(DxfRead, DecodesEscapesInEitherCase)
     EXPECT_EQ(text.As<Text>()->text, "m² 😀 桥");
 }
 
-/// Runs /usr/bin/python3 with ezdxf on `path`; empty when ezdxf is missing.
-std::optional<std::string> RunEzdxf(const std::string& script, const std::filesystem::path& path)
-{
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-        return std::nullopt;
-    const std::filesystem::path scriptPath = path.parent_path() / "check.py";
-    std::ofstream(scriptPath) << script;
-    const std::filesystem::path outPath = path.parent_path() / "out.txt";
-    const std::string command = "/usr/bin/python3 '" + scriptPath.string() + "' '" + path.string() + "' > '"
-        + outPath.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::string out = ReadBytes(outPath);
-    if (status != 0)
-        out += "\nexit status " + std::to_string(status);
-    return out;
-}
+using testsupport::RunEzdxf;
 
 TEST_F(DxfTest, AnIndependentReaderFindsEverythingAndTheAuditIsClean)
 {
