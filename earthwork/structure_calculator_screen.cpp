@@ -63,6 +63,7 @@ StructureCalculatorScreen::StructureCalculatorScreen(project::AppContext& contex
         outputGrid->addWidget(m_corners[2 * i], i + 1, 1);
         outputGrid->addWidget(m_corners[2 * i + 1], i + 1, 2);
     }
+    outputGrid->setRowStretch(5, 1);
 
     auto* note = new QLabel(QStringLiteral("注:a.b为通道的左右轴线长度;c.d为通道轴线与前后的垂直宽度;角度D.MS"));
     note->setWordWrap(true);

@@ -33,6 +33,12 @@ ui::NumberBox* Box(const char* name, const char* text = "")
     return ui::NamedNumberBox(QString::fromUtf8(name), ui::NumberBox::Sign::Unsigned, QString::fromUtf8(text));
 }
 
+// Wide enough for a coordinate with four decimals (and the out-of-range and angle texts).
+void FitCoordinates(QLineEdit* box)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000.00000")));
+}
+
 QRadioButton* Option(const char* name, const char* caption)
 {
     auto* option = new QRadioButton(QString::fromUtf8(caption));
@@ -108,8 +114,9 @@ StructureScreen::StructureScreen(project::AppContext& context, QWidget* parent) 
     const std::pair<const char*, QLineEdit*> centre[] = { { "设计中桩X", m_x0 }, { "设计中桩Y", m_y0 },
         { "设计中桩Z", m_z0 }, { "设计中桩M", m_azimuth } };
     for (int i = 0; i < 4; ++i) {
-        outputGrid->addWidget(new QLabel(QString::fromUtf8(centre[i].first)), i / 2, (i % 2) * 2);
-        outputGrid->addWidget(centre[i].second, i / 2, (i % 2) * 2 + 1);
+        FitCoordinates(centre[i].second);
+        outputGrid->addWidget(new QLabel(QString::fromUtf8(centre[i].first)), i / 2, (i % 2) * 3);
+        outputGrid->addWidget(centre[i].second, i / 2, (i % 2) * 3 + 1, 1, 2);
     }
     outputGrid->addWidget(new QLabel(QStringLiteral("X坐标")), 2, 1);
     outputGrid->addWidget(new QLabel(QStringLiteral("Y坐标")), 2, 2);
@@ -123,6 +130,7 @@ StructureScreen::StructureScreen(project::AppContext& context, QWidget* parent) 
         outputGrid->addWidget(new QLabel(QString::fromUtf8(captions[i])), row, column);
         for (std::size_t k = 0; k < 2; ++k) {
             m_points[2 * i + k] = ui::ResultBox(Text(kStructurePointBoxes[i][k]));
+            FitCoordinates(m_points[2 * i + k]);
             outputGrid->addWidget(m_points[2 * i + k], row, column + 1 + static_cast<int>(k));
         }
     }
