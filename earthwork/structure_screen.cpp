@@ -233,9 +233,7 @@ void StructureScreen::SelectMode(StructureMode mode)
     QRadioButton* option = mode == StructureMode::Skew ? m_skewCut
         : mode == StructureMode::Square                ? m_square
                                                        : m_doubleSkew;
-    option->setChecked(true);
-    for (QWidget* widget : m_extraAngles)
-        widget->setVisible(mode == StructureMode::DoubleSkew);
+    option->setChecked(true); // its toggled signal shows or hides the extra angles
 }
 
 StructureInputs StructureScreen::Inputs() const

@@ -4,6 +4,7 @@
 #include "earthwork/screens.h"
 #include "earthwork/structure_calculator_screen.h"
 #include "earthwork/structure_screen.h"
+#include "earthwork/tests/structure_project.h"
 
 #include "drawing/cad_application.h"
 #include "drawing/cad_connection.h"
@@ -24,12 +25,8 @@ namespace {
 
 using namespace testsupport;
 
-const std::map<QString, QStringList> kProject = {
-    { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,1000,1000,2000,90,0,0") } },
-    { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("0,100,0"), QStringLiteral("1000,200,0") } },
-    { QStringLiteral("结构物参数.txt"),
-        { QStringLiteral("500,90,,,30,,,5,5,2,2,4,1"), QStringLiteral("300,60,45,50,30,55,65,5,6,2,3,4,3") } },
-};
+const std::map<QString, QStringList> kProject = LongEastStraight(
+    { QStringLiteral("500,90,,,30,,,5,5,2,2,4,1"), QStringLiteral("300,60,45,50,30,55,65,5,6,2,3,4,3") });
 
 QString Box(QWidget& screen, const char* name)
 {

@@ -5,6 +5,7 @@
 
 #include "drawing/cad_application.h"
 #include "drawing/cad_connection.h"
+#include "earthwork/tests/structure_project.h"
 #include "engine/mxk.h"
 #include "tests/support/golden.h"
 #include "tests/support/screen_fixture.h"
@@ -19,12 +20,6 @@ namespace {
 
 using namespace testsupport;
 
-/// A straight of 1000 m heading east from (1000, 2000); the profile rises from 100 to 200.
-const std::map<QString, QStringList> kLongEastStraight = {
-    { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,1000,1000,2000,90,0,0") } },
-    { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("0,100,0"), QStringLiteral("1000,200,0") } },
-};
-
 /// The culvert square to the road at K0+500: a = b = 5, c = d = 2, e = 4, θ = 30.
 StructureInputs SquareCulvert()
 {
@@ -32,7 +27,7 @@ StructureInputs SquareCulvert()
 }
 
 struct StructureFixture : ScreenFixture {
-    StructureFixture() : ScreenFixture(kLongEastStraight) { }
+    StructureFixture() : ScreenFixture(LongEastStraight()) { }
     std::filesystem::path Results() const { return ui::ToFsPath(workspace.ResultFolder()); }
     std::filesystem::path Records() const
     {
