@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "bridge/screens.h"
+#include "earthwork/screens.h"
 #include "project/screens.h"
 #include "route/screens.h"
 
@@ -11,6 +12,7 @@ void RegisterAllScreens(ui::ScreenHost& host, project::AppContext& context)
     project::RegisterScreens(host, context);
     route::RegisterScreens(host, context);
     bridge::RegisterScreens(host, context);
+    earthwork::RegisterScreens(host, context);
 }
 
 } // namespace qv::app

@@ -210,7 +210,7 @@ void PadPileScreen::Draw()
         return;
     const drawing::CadBusyMark drawing(*m_context.cad);
     const ui::DisabledWhileBusy busy(m_busyControls);
-    PierCounter counter(m_station, m_number, m_context.services.clock,
+    PierCounter counter(m_station, m_number, m_context.services,
         [](std::int64_t done, std::int64_t total) { return QStringLiteral("%1/%2").arg(done).arg(total); });
     const DrawingPlaces places { m_context.mxk, *m_context.cad, ui::ToFsPath(m_context.workspace.PlanDrawingPath()),
         ui::ToFsPath(m_context.workspace.ResultFolder()) };

@@ -283,7 +283,7 @@ void PierScreen::DrawBridge()
     const ui::DisabledWhileBusy busy(m_busyControls);
     const BridgeTexts texts = Texts();
     const double firstNumber = engine::NumericValue(texts[B::KX]);
-    PierCounter counter(m_station, m_number, m_context.services.clock, [firstNumber](std::int64_t done, std::int64_t total) {
+    PierCounter counter(m_station, m_number, m_context.services, [firstNumber](std::int64_t done, std::int64_t total) {
         return Text(PierNumberText(firstNumber + static_cast<double>(done - 1))) + QStringLiteral("/")
             + QString::number(total);
     });

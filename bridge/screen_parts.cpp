@@ -24,8 +24,8 @@ void SetBoxOpen(QLineEdit* box, bool open)
     box->setPalette(palette);
 }
 
-PierCounter::PierCounter(QLineEdit* station, QLineEdit* number, const ui::Clock& clock, NumberText numberText)
-    : m_station(station), m_number(number), m_numberText(std::move(numberText)), m_batch({}, clock)
+PierCounter::PierCounter(QLineEdit* station, QLineEdit* number, ui::Services& services, NumberText numberText)
+    : m_station(station), m_number(number), m_numberText(std::move(numberText)), m_batch({}, services.clock, services.busy)
 {
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/progress.h"
 #include "ui/batch_progress.h"
+#include "ui/services.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ void SetBoxOpen(QLineEdit* box, bool open);
 class PierCounter final : public engine::Progress {
 public:
     using NumberText = std::function<QString(std::int64_t done, std::int64_t total)>;
-    PierCounter(QLineEdit* station, QLineEdit* number, const ui::Clock& clock, NumberText numberText);
+    PierCounter(QLineEdit* station, QLineEdit* number, ui::Services& services, NumberText numberText);
     void Start(std::int64_t total) override { StartPass(total); }
     void StartPass(std::int64_t total) override;
     void Step(std::int64_t done, std::string_view current) override;

@@ -433,6 +433,14 @@ std::string NumericChars(std::string_view text)
     return kept;
 }
 
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const unsigned char c : text)
+        count += (c & 0xC0) != 0x80; // every byte but a continuation byte starts a character
+    return count;
+}
+
 int FilterSignedNumberKey(int keyCode)
 {
     if (keyCode == '+' || keyCode == '-')

@@ -136,6 +136,9 @@ double WrapDegrees(double angleDeg);
 /// The characters "-", ".", "/" and "0"–"9" of the text, in order (empty when none).
 std::string NumericChars(std::string_view text);
 
+/// Characters (not bytes) of a UTF-8 text: what a label's length in characters counts.
+std::size_t CharacterCount(std::string_view text);
+
 // ---- Key filters of numeric boxes ------------------------------------------------------------
 
 inline constexpr int kKeyBackspace = 8;

@@ -52,8 +52,11 @@ TEST(Screens, EveryOpenerOpensTheRegisteredScreenOfItsName)
     }
     EXPECT_TRUE(f.services.messages.messages.empty());
 
-    // Every registered screen can be reached.
+    // Every registered screen can be reached: from the main screen, or from the screen that opens it.
+    const QStringList openedFromScreens { QStringLiteral("支座桩基") }; // by 桥梁's 支座桩基 button
     for (const QString& screen : host.Names()) {
+        if (openedFromScreens.contains(screen))
+            continue;
         const auto& openers = main.Openers();
         EXPECT_TRUE(std::any_of(openers.begin(), openers.end(), [&](const auto& o) { return o.screen == screen; }))
             << screen.toStdString();

@@ -148,7 +148,7 @@ TEST(PadPileScreen, LocksLoadsSavesAndDraws)
 TEST(BridgeScreens, TheBridgeScreenOpensThePadAndPileScreen)
 {
     BridgeFixture f;
-    ui::ScreenHost host;
+    ui::ScreenHost host(f.services.services.busy);
     f.context.screens = &host;
     RegisterScreens(host, f.context);
     EXPECT_TRUE(host.NeedsProject(QStringLiteral("桥梁")));

@@ -272,6 +272,9 @@ TEST(NumericHelpers, NumericCharsAndKeyFilters)
     EXPECT_EQ(NumericChars("123°45′12.34″"), "1234512.34");
     EXPECT_EQ(NumericChars("a-b/c.d9+e,"), "-/.9");
     EXPECT_EQ(NumericChars("平曲线"), "");
+    EXPECT_EQ(CharacterCount("K0+500.000"), 10u);
+    EXPECT_EQ(CharacterCount("桥K1+2°"), 6u);
+    EXPECT_EQ(CharacterCount(""), 0u);
 
     struct Key {
         int code;

@@ -32,7 +32,7 @@ void Type(QWidget& screen, const char* name, const char* text)
 TEST(RouteToolScreens, OpenWithoutAProject)
 {
     ScreenFixture fixture;
-    ui::ScreenHost host;
+    ui::ScreenHost host(fixture.services.services.busy);
     RegisterScreens(host, fixture.context);
     for (const char* name : {"正反", "揪心", "曲参", "单线元", "交点线元"}) {
         const QString screen = QString::fromUtf8(name);
