@@ -2,6 +2,7 @@
 #include "app/data_root.h"
 #include "drawing/cad_connection.h"
 #include "drawing/viewer_window.h"
+#include "earthwork/screens.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
 #include "project/main_screen.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 
     qv::project::RegisterScreens(mainScreen.screens(), context);
     qv::route::RegisterScreens(mainScreen.screens(), context);
+    qv::earthwork::RegisterScreens(mainScreen.screens(), context);
     mainScreen.UpdateOpeners();
     mainScreen.show();
     return QApplication::exec();
