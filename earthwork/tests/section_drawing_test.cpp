@@ -2,9 +2,9 @@
 
 #include "drawing/cad_application.h"
 #include "earthwork/tests/subgrade_projects.h"
+#include "tests/support/ezdxf_reader.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace qv::earthwork {
 namespace {
@@ -203,23 +203,6 @@ TEST(SectionDrawing, ASecondRunStartsANewDrawingAndAsksBeforeReplacing)
     EXPECT_EQ(d.Run(0, 20, 10).end, SectionDrawingOutcome::End::Saved);
     EXPECT_EQ(d.Entities().size(), firstRunObjects);
     EXPECT_EQ(d.user.questions.size(), 3u); // saved; replace? no; replace? yes — nothing after replacing
-}
-
-/// Runs /usr/bin/python3 with ezdxf on `path`; nullopt when ezdxf is missing.
-std::optional<std::string> RunEzdxf(const std::string& script, const std::filesystem::path& path)
-{
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-        return std::nullopt;
-    const std::filesystem::path scriptPath = path.parent_path() / "check.py";
-    std::ofstream(scriptPath) << script;
-    const std::filesystem::path outPath = path.parent_path() / "out.txt";
-    const std::string command = "/usr/bin/python3 '" + scriptPath.string() + "' '" + path.string() + "' > '"
-        + outPath.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::string out = FileBytes(ui::FromFsPath(outPath));
-    if (status != 0)
-        out += "\nexit status " + std::to_string(status);
-    return out;
 }
 
 TEST(SectionDrawing, AnIndependentReaderFindsTheSheet)
