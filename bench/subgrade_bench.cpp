@@ -2,15 +2,19 @@
 // by turns), a rising profile and band widths that change along the road:
 //   (a) the side-stake table at a 1 m step (20,001 rows, nine stakes);
 //   (b) the break-point table at a 1 m step;
-//   (c) the cross-sections of 2,000 stations drawn headless and saved.
+//   (c) the cross-sections of 2,000 stations drawn headless and saved;
+//   (d) the same drawn with the viewer window following every zoom (the program's way).
+// Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "drawing/cad_application.h"
+#include "drawing/viewer_window.h"
 #include "earthwork/section_drawing.h"
 #include "earthwork/subgrade.h"
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/text_file.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -49,8 +53,9 @@ std::vector<std::string> RouteLines()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QApplication app(argc, argv);
     QTemporaryDir folder;
     const std::filesystem::path project = std::filesystem::path(folder.path().toStdString()) / "P";
     const std::filesystem::path parameters = project / "参数文件";
@@ -95,5 +100,13 @@ int main()
     std::printf("cross-sections: %lld stations, %zu objects, drawn and saved in %.0f ms (%ju bytes)\n",
         static_cast<long long>(sections.sections), application->ActiveDocument()->ModelSpace().Entities().size(),
         Ms(start), std::filesystem::file_size(drawing.drawingPath));
+
+    auto shown = std::make_shared<drawing::CadApplication>();
+    drawing::ViewerWindow window(*shown, quiet);
+    shown->SetWindow(&window);
+    drawing::CadConnection viewed(quiet, shown);
+    start = Clock::now();
+    earthwork::RunSectionDrawing(drawing, mxk, viewed, quiet, progress);
+    std::printf("the same with the viewer window: %.0f ms\n", Ms(start));
     return 0;
 }
