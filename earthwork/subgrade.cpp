@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <functional>
-#include <span>
 
 namespace qv::earthwork {
 
