@@ -134,6 +134,15 @@ void CadConnection::ReopenDrawing(const std::filesystem::path& path)
     m_document = m_application->ActiveDocumentShared();
 }
 
+void CadConnection::NewDrawing()
+{
+    if (!m_application)
+        throw CadError("未连接绘图程序");
+    m_application->AddDocument();
+    m_document = m_application->ActiveDocumentShared();
+    ActiveDocument().SetLineWeightDisplay(true);
+}
+
 void CadConnection::SaveAs(const std::filesystem::path& path) { ActiveDocument().SaveAs(path); }
 
 void CadConnection::SetLayer(int n)

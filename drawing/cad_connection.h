@@ -54,6 +54,9 @@ public:
     /// Closes the active document, opens `path` and takes the new document and its model space.
     /// Throws CadError when the file cannot be read; the drawing that was open then stays.
     void ReopenDrawing(const std::filesystem::path& path);
+    /// Starts a new empty drawing in the application (Documents.Add) and takes it as the active
+    /// document; throws CadError when not connected.
+    void NewDrawing();
     /// Writes the active document to `path`, replacing a file of that name; throws CadError.
     void SaveAs(const std::filesystem::path& path);
 

@@ -332,7 +332,7 @@ print("table", " ".join(t.dxf.text for t in doc.blocks.get("线元要素表").qu
 print("style", doc.styles.get("线元表").dxf.font)
 print("pdmode", doc.header["$PDMODE"], doc.header["$PDSIZE"])
 )";
-    const std::optional<std::string> out = RunEzdxf(script, path);
+    const std::optional<std::string> out = testsupport::RunEzdxf(script, path);
     if (!out)
         GTEST_SKIP() << "/usr/bin/python3 has no ezdxf";
     const std::filesystem::path auditOut = path.parent_path() / "audit.txt";
