@@ -2,12 +2,14 @@
 #include "app/data_root.h"
 #include "drawing/cad_connection.h"
 #include "drawing/viewer_window.h"
+#include "earthwork/screens.h"
 #include "engine/mxk.h"
 #include "project/app_context.h"
 #include "project/main_screen.h"
 #include "project/screens.h"
 #include "project/workspace.h"
 #include "route/screens.h"
+#include "tools/screens.h"
 #include "ui/clock.h"
 #include "ui/file_dialog_service.h"
 #include "ui/fs_path.h"
@@ -92,6 +94,8 @@ int main(int argc, char** argv)
 
     qv::project::RegisterScreens(mainScreen.screens(), context);
     qv::route::RegisterScreens(mainScreen.screens(), context);
+    qv::earthwork::RegisterScreens(mainScreen.screens(), context);
+    qv::tools::RegisterScreens(mainScreen.screens(), context);
     mainScreen.UpdateOpeners();
     mainScreen.show();
     return QApplication::exec();

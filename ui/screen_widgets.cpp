@@ -14,6 +14,18 @@ NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const
     return box;
 }
 
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<double> FilledValue(const NumberBox* box)
+{
+    if (box->text().isEmpty())
+        return std::nullopt;
+    return box->value();
+}
+
 QLineEdit* ResultBox(const QString& objectName)
 {
     auto* box = new QLineEdit;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -18,6 +20,10 @@ namespace qv::ui {
 
 /// A number box named `objectName` holding `text`.
 NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const QString& text = {});
+/// A UTF-8 text of the logic as a QString.
+QString ToQString(std::string_view text);
+/// The value of a number box, or nullopt while it is empty (screens that refuse empty boxes).
+std::optional<double> FilledValue(const NumberBox* box);
 /// A read-only text box for results.
 QLineEdit* ResultBox(const QString& objectName);
 /// A button named `objectName` showing `caption` (the name when no caption is given).
