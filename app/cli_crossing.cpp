@@ -3,12 +3,8 @@
 
 #include "app/cli_commands.h"
 #include "app/cli_tool_support.h"
-#include "drawing/cad_application.h"
-#include "drawing/cad_connection.h"
 #include "earthwork/crossing.h"
 #include "engine/mxk.h"
-
-#include <memory>
 
 namespace qv::app {
 
@@ -39,23 +35,20 @@ CommandResult Crossing(CliContext& context, const std::vector<std::string>& args
 
     NotingUserPort user(context.user);
     engine::Mxk mxk(user);
-    auto application = std::make_shared<drawing::CadApplication>();
-    drawing::CadConnection cad(user, application);
-    const earthwork::CrossingOutcome outcome = earthwork::RunCrossing(request, context.dataRoot, mxk, cad, user);
+    HeadlessDrawing drawing(user);
+    const earthwork::CrossingOutcome outcome
+        = earthwork::RunCrossing(request, context.dataRoot, mxk, drawing.cad, user);
     if (!outcome.drawn || (request.listStations && outcome.workbook.empty()))
         return user.Stopped();
     for (const auto& [name, point] : earthwork::NamedPoints(*outcome.points))
         result.lines.push_back(JoinFields({ "point", std::string(name), Number17(point.x), Number17(point.y) }));
-    for (std::string& line : DrawingCallLines(application->Log(), *application->ActiveDocument()))
+    for (std::string& line : drawing.CallLines())
         result.lines.push_back(std::move(line));
     for (const earthwork::CrossingRow& row : outcome.rows)
         result.lines.push_back(JoinFields({ "row", std::to_string(row.sheetRow), std::to_string(row.k),
             row.stationText, row.xText, row.yText }));
-    if (!file.empty()) {
-        if (!SaveDrawingTo(*application->ActiveDocument(), file, result))
-            return result;
-        result.lines.push_back(file);
-    }
+    if (!drawing.SaveTo(file, result))
+        return result;
     if (!outcome.workbook.empty())
         result.lines.push_back(outcome.workbook.string());
     return result;

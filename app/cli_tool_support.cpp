@@ -1,6 +1,5 @@
 #include "app/cli_tool_support.h"
 
-#include "drawing/cad_connection.h"
 #include "drawing/dxf.h"
 #include "engine/text.h"
 
@@ -103,14 +102,28 @@ std::vector<std::string> DrawingCallLines(const drawing::CallLog& log, const dra
     return lines;
 }
 
-bool SaveDrawingTo(const drawing::Document& document, const std::string& file, CommandResult& result)
+HeadlessDrawing::HeadlessDrawing(engine::UserPort& user)
+    : application(std::make_shared<drawing::CadApplication>())
+    , cad(user, application)
 {
+}
+
+std::vector<std::string> HeadlessDrawing::CallLines() const
+{
+    return DrawingCallLines(application->Log(), *application->ActiveDocument());
+}
+
+bool HeadlessDrawing::SaveTo(const std::string& file, CommandResult& result) const
+{
+    if (file.empty())
+        return true;
     try {
-        drawing::WriteDxfFile(document, file);
+        drawing::WriteDxfFile(*application->ActiveDocument(), file);
     } catch (const drawing::CadError& error) {
         result = CommandResult::Failed(error.what());
         return false;
     }
+    result.lines.push_back(file);
     return true;
 }
 

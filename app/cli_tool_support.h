@@ -4,8 +4,11 @@
 // of a headless drawing as output lines.
 
 #include "app/cli_commands.h"
+#include "drawing/cad_application.h"
+#include "drawing/cad_connection.h"
 #include "drawing/document.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,12 +45,23 @@ private:
     std::string m_lastMessage;
 };
 
+/// Our CAD application without a window, for the commands that draw.
+struct HeadlessDrawing {
+    explicit HeadlessDrawing(engine::UserPort& user);
+
+    /// The drawing calls of the run so far, as DrawingCallLines gives them.
+    std::vector<std::string> CallLines() const;
+    /// Writes the active drawing to `file` and adds its path to the result's lines; nothing for an
+    /// empty `file`. False (and `result` the failure) when the file could not be written.
+    bool SaveTo(const std::string& file, CommandResult& result) const;
+
+    std::shared_ptr<drawing::CadApplication> application;
+    drawing::CadConnection cad;
+};
+
 /// The model-space drawing calls of `log` in order, one line each, in drawing coordinates:
 /// draw,LAYER,polyline,x1,y1,… | draw,LAYER,line,x1,y1,x2,y2 | draw,LAYER,arc,cx,cy,r,start,end,COLOUR |
 /// draw,LAYER,point,x,y,z | draw,var,NAME,VALUE. LAYER is the standard layer's number.
 std::vector<std::string> DrawingCallLines(const drawing::CallLog& log, const drawing::Document& document);
-
-/// Writes the drawing to `file` when one was asked for; false (and `result` set) when it failed.
-bool SaveDrawingTo(const drawing::Document& document, const std::string& file, CommandResult& result);
 
 } // namespace qv::app

@@ -3,8 +3,6 @@
 
 #include "app/cli_commands.h"
 #include "app/cli_tool_support.h"
-#include "drawing/cad_application.h"
-#include "drawing/cad_connection.h"
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "tools/arc.h"
@@ -56,17 +54,26 @@ bool ReadArcBoxes(const std::vector<std::string>& args, bool withPoint, ArcReque
     return true;
 }
 
+/// The only option after the boxes, from args[first] on: --major (多半圆).
+bool ReadMajorOption(const std::vector<std::string>& args, std::size_t first, ArcRequest& request,
+    CommandResult& result)
+{
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (args[i] != "--major") {
+            result = CommandResult::Usage("unknown option: " + args[i]);
+            return false;
+        }
+        request.major = true;
+    }
+    return true;
+}
+
 CommandResult ArcPoint(CliContext& context, const std::vector<std::string>& args)
 {
     CommandResult result;
     ArcRequest request;
-    if (!ReadArcBoxes(args, true, request, result))
+    if (!ReadArcBoxes(args, true, request, result) || !ReadMajorOption(args, 7, request, result))
         return result;
-    for (std::size_t i = 7; i < args.size(); ++i) {
-        if (args[i] != "--major")
-            return CommandResult::Usage("unknown arc-point option: " + args[i]);
-        request.major = true;
-    }
     NotingUserPort user(context.user);
     engine::Mxk mxk(user);
     const std::optional<tools::ArcSolution> arc = tools::CalculateArc(request, mxk, user);
@@ -96,18 +103,13 @@ CommandResult ArcDraw(CliContext& context, const std::vector<std::string>& args)
     }
     NotingUserPort user(context.user);
     engine::Mxk mxk(user);
-    auto application = std::make_shared<drawing::CadApplication>();
-    drawing::CadConnection cad(user, application);
-    const std::optional<tools::ArcSolution> arc = point ? tools::RunArcPointDrawing(request, mxk, cad, user)
-                                                        : tools::RunArcDrawing(request, mxk, cad, user);
+    HeadlessDrawing drawing(user);
+    const std::optional<tools::ArcSolution> arc = point ? tools::RunArcPointDrawing(request, mxk, drawing.cad, user)
+                                                        : tools::RunArcDrawing(request, mxk, drawing.cad, user);
     if (!arc)
         return user.Stopped();
-    result.lines = DrawingCallLines(application->Log(), *application->ActiveDocument());
-    if (!file.empty()) {
-        if (!SaveDrawingTo(*application->ActiveDocument(), file, result))
-            return result;
-        result.lines.push_back(file);
-    }
+    result.lines = drawing.CallLines();
+    drawing.SaveTo(file, result);
     return result;
 }
 
@@ -118,13 +120,8 @@ CommandResult ArcTable(CliContext& context, const std::vector<std::string>& args
     tools::ArcTableRequest table;
     if (!ReadArcBoxes(args, false, request, result) || !ReadBoxArg(args, 5, BoxSign::Signed, table.firstM, result)
         || !ReadBoxArg(args, 6, BoxSign::Signed, table.edgeM, result)
-        || !ReadBoxArg(args, 7, BoxSign::Signed, table.stepM, result))
+        || !ReadBoxArg(args, 7, BoxSign::Signed, table.stepM, result) || !ReadMajorOption(args, 8, request, result))
         return result;
-    for (std::size_t i = 8; i < args.size(); ++i) {
-        if (args[i] != "--major")
-            return CommandResult::Usage("unknown arc-table option: " + args[i]);
-        request.major = true;
-    }
     NotingUserPort user(context.user);
     engine::Mxk mxk(user);
     const tools::ArcTableOutcome outcome = tools::RunArcTable(request, table, context.dataRoot, mxk, user);

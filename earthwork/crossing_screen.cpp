@@ -66,13 +66,8 @@ CrossingScreen::CrossingScreen(project::AppContext& context, QWidget* parent) : 
     m_listStations->setChecked(true);
     frames[2]->addRow(m_listStations);
 
-    auto* heading = new QLabel(QStringLiteral("平交十字路口计算绘图"));
+    QLabel* heading = ui::HeadingLabel(QStringLiteral("平交十字路口计算绘图"));
     heading->setObjectName(QStringLiteral("Label1"));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
 
     QPushButton* calculate = ui::NamedButton(QStringLiteral("计算绘图"));
     calculate->setEnabled(m_context.cad != nullptr);

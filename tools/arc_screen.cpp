@@ -23,12 +23,7 @@ ArcScreen::ArcScreen(project::AppContext& context, QWidget* parent) : QWidget(pa
     setObjectName(QStringLiteral("圆弧"));
     setWindowTitle(QStringLiteral("圆弧上任意点坐标计算"));
 
-    auto* heading = new QLabel(QStringLiteral("圆弧上任意点坐标计算"));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::HeadingLabel(QStringLiteral("圆弧上任意点坐标计算"));
 
     m_startX = NamedNumberBox(QStringLiteral("X1"), kSigned);
     m_startY = NamedNumberBox(QStringLiteral("Y1"), kSigned);

@@ -17,12 +17,7 @@ ChordHeightScreen::ChordHeightScreen(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("弧弦高"));
     setWindowTitle(QStringLiteral("拱架圆心角对应的弧长弦长弦高计算"));
 
-    auto* heading = new QLabel(QStringLiteral("圆心角对应的弧长弦长弦高计算"));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::HeadingLabel(QStringLiteral("圆心角对应的弧长弦长弦高计算"));
 
     auto* options = new QGroupBox(QStringLiteral("计算选项"));
     auto* optionRow = new QHBoxLayout(options);

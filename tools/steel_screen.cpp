@@ -29,12 +29,7 @@ SteelScreen::SteelScreen(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("五金"));
     setWindowTitle(QStringLiteral("Quorvane-五金建材查询"));
 
-    auto* heading = new QLabel(QStringLiteral("五金建材查询与计算"));
-    heading->setAlignment(Qt::AlignCenter);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
+    QLabel* heading = ui::HeadingLabel(QStringLiteral("五金建材查询与计算"));
 
     ui::NumberBox* barDiameter = NamedNumberBox(QStringLiteral("A1"), kSigned);
     ui::NumberBox* tubeDiameter = NamedNumberBox(QStringLiteral("A2"), kSigned);

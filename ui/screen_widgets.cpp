@@ -41,6 +41,18 @@ QPushButton* NamedButton(const QString& objectName, const QString& caption)
     return button;
 }
 
+QLabel* HeadingLabel(const QString& text)
+{
+    constexpr double kHeadingScale = 1.3;
+    auto* heading = new QLabel(text);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * kHeadingScale);
+    heading->setFont(font);
+    return heading;
+}
+
 QLabel* NamedLabel(const QString& objectName)
 {
     auto* label = new QLabel;

@@ -28,6 +28,8 @@ std::optional<double> FilledValue(const NumberBox* box);
 QLineEdit* ResultBox(const QString& objectName);
 /// A button named `objectName` showing `caption` (the name when no caption is given).
 QPushButton* NamedButton(const QString& objectName, const QString& caption = {});
+/// The heading of a screen: `text` centred, bold and larger.
+QLabel* HeadingLabel(const QString& text);
 /// An empty label named `objectName`.
 QLabel* NamedLabel(const QString& objectName);
 

@@ -6,6 +6,7 @@
 #include "engine/text.h"
 #include "project/tests/office_reader.h"
 #include "tests/support/ezdxf_reader.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/screen_fixture.h"
 
 #include <QCheckBox>
@@ -20,21 +21,15 @@ namespace {
 
 constexpr double kTight = 1e-9;
 
-/// The right-angled crossing at the origin: main road north (A = 0), side road east (B = 90°),
-/// widths 40 and 30, all radii 10, spacing 1.
-CrossingRequest RightAngle()
+/// A crossing as typed into the boxes, with the spacing 1 and the widths 40 and 30.
+CrossingRequest Typed(double x, double y, double a, double b, std::array<std::optional<double>, 4> radii)
 {
-    CrossingRequest request;
-    request.crossX = 0;
-    request.crossY = 0;
-    request.mainAzimuthDms = 0;
-    request.sideAngleDms = 90;
-    request.radiiM = { 10, 10, 10, 10 };
-    request.spacingM = 1;
-    request.mainWidthM = 40;
-    request.sideWidthM = 30;
-    return request;
+    return { x, y, a, b, radii, 1, 40, 30, true };
 }
+
+/// The right-angled crossing at the origin: main road north (A = 0), side road east (B = 90°), all
+/// radii 10.
+CrossingRequest RightAngle() { return Typed(0, 0, 0, 90, { 10, 10, 10, 10 }); }
 
 CrossingInput InputOf(const CrossingRequest& request)
 {
@@ -91,16 +86,7 @@ double Distance(const SurveyPoint& a, const SurveyPoint& b) { return std::hypot(
 // by what defines the points rather than by their values.
 TEST(Crossing, TheSkewExampleKeepsEveryCornerTangentToBothEdges)
 {
-    CrossingRequest request;
-    request.crossX = 2596.1252;
-    request.crossY = 4578.2539;
-    request.mainAzimuthDms = 349.581266;
-    request.sideAngleDms = 99.5350545;
-    request.radiiM = { 20, 30, 40, 50 };
-    request.spacingM = 1;
-    request.mainWidthM = 40;
-    request.sideWidthM = 30;
-    const CrossingInput input = InputOf(request);
+    const CrossingInput input = InputOf(Typed(2596.1252, 4578.2539, 349.581266, 99.5350545, { 20, 30, 40, 50 }));
     const CrossingPoints p = ComputeCrossing(input);
     const double a = input.mainAzimuthRad;
     const double side = a + input.sideAngleRad;
@@ -128,21 +114,8 @@ TEST(Crossing, TheSkewExampleKeepsEveryCornerTangentToBothEdges)
     EXPECT_GT(input.sideAngleRad, engine::kHalfPi);
 }
 
-struct CrossingRun : ::testing::Test {
-    std::filesystem::path Root()
-    {
-        const std::filesystem::path root = ui::ToFsPath(dataRoot.Path());
-        std::filesystem::create_directories(root);
-        return root;
-    }
+struct CrossingRun : ::testing::Test, testsupport::HeadlessRun {
     CrossingOutcome Run(const CrossingRequest& request) { return RunCrossing(request, Root(), mxk, cad, user); }
-    const std::deque<drawing::Entity>& Drawn() { return application->ActiveDocument()->ModelSpace().Entities(); }
-
-    engine::RecordingUserPort user;
-    engine::Mxk mxk { user };
-    std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
-    drawing::CadConnection cad { user, application };
-    testsupport::TempDataRoot dataRoot;
 };
 
 // The arcs of 10 m over a right angle are 15.708 m long: at spacing 1 each block lists 0 to 15 and

@@ -2,9 +2,9 @@
 #include "tools/arc_screen.h"
 #include "tools/arc_workbook.h"
 
-#include "drawing/cad_application.h"
 #include "project/tests/office_reader.h"
 #include "tests/support/ezdxf_reader.h"
+#include "tests/support/headless_run.h"
 #include "tests/support/screen_fixture.h"
 
 #include <QLineEdit>
@@ -25,28 +25,7 @@ ArcRequest Arc(double x2, double y2, double radius, double length = 0, double of
     return ArcRequest { 0, 0, x2, y2, radius, length, offset, false };
 }
 
-struct ArcFixture : ::testing::Test {
-    std::filesystem::path Root()
-    {
-        const std::filesystem::path root = ui::ToFsPath(dataRoot.Path());
-        std::filesystem::create_directories(root);
-        return root;
-    }
-    std::vector<const drawing::Entity*> OnLayer(std::string_view layer)
-    {
-        std::vector<const drawing::Entity*> found;
-        for (const drawing::Entity& entity : application->ActiveDocument()->ModelSpace().Entities())
-            if (entity.layer == layer)
-                found.push_back(&entity);
-        return found;
-    }
-
-    engine::RecordingUserPort user;
-    engine::Mxk mxk { user };
-    std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
-    drawing::CadConnection cad { user, application };
-    testsupport::TempDataRoot dataRoot;
-};
+struct ArcFixture : ::testing::Test, testsupport::HeadlessRun { };
 
 // P1 (0, 0) to P2 (0, 20) with R 10 is a half circle about (0, 10): θ = π, S = 10π. To the right it
 // leaves P1 northwards; a quarter along (L = 5π) it heads east at (10, 10), and 1 m to its right is
