@@ -1,6 +1,7 @@
 #include "tools/steel_screen.h"
 
 #include "tools/steel.h"
+#include "ui/key_filter.h"
 #include "ui/screen_widgets.h"
 
 #include <QComboBox>
@@ -40,6 +41,8 @@ SteelScreen::SteelScreen(QWidget* parent) : QWidget(parent)
         profiles->addItem(ui::ToQString(profile.name));
     profiles->setPlaceholderText(QStringLiteral("工字钢型号"));
     profiles->setCurrentIndex(-1);
+    // A profile is picked from the list only: typed characters do not search it.
+    ui::InstallKeyFilter(profiles, [](int) { return 0; });
     QLineEdit* barWeight = ui::ResultBox(QStringLiteral("B1"));
     QLineEdit* tubeWeight = ui::ResultBox(QStringLiteral("B2"));
     QLineEdit* beamWeight = ui::ResultBox(QStringLiteral("B3"));

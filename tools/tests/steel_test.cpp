@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,9 @@ TEST(SteelScreen, EachResultFeedsTheQuantityRowAndAnEmptyInputChangesNothing)
     EXPECT_EQ(profiles->currentIndex(), -1);
     EXPECT_EQ(profiles->placeholderText(), QStringLiteral("工字钢型号"));
     EXPECT_FALSE(profiles->isEditable());
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("工"));
+    QApplication::sendEvent(profiles, &typed);
+    EXPECT_EQ(profiles->currentIndex(), -1);
 
     Find<QLineEdit>(screen, "A1")->setText(QStringLiteral("20"));
     EXPECT_EQ(Find<QLineEdit>(screen, "B1")->text(), QStringLiteral("2.466"));
