@@ -4,6 +4,7 @@
 #include "earthwork/screens.h"
 #include "project/screens.h"
 #include "route/screens.h"
+#include "tools/screens.h"
 
 namespace qv::app {
 
@@ -13,6 +14,7 @@ void RegisterAllScreens(ui::ScreenHost& host, project::AppContext& context)
     route::RegisterScreens(host, context);
     bridge::RegisterScreens(host, context);
     earthwork::RegisterScreens(host, context);
+    tools::RegisterScreens(host, context);
 }
 
 } // namespace qv::app

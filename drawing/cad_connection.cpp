@@ -73,6 +73,14 @@ Vertex SurveyVertex(double x, double y) { return { y, x, 0 }; }
 
 } // namespace
 
+int StandardLayerNumber(std::string_view layerName)
+{
+    for (std::size_t i = 0; i < kStandardLayers.size(); ++i)
+        if (kStandardLayers[i].name == layerName)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
 CadConnection::CadConnection(engine::UserPort& messages, CadLauncher launcher)
     : m_messages(messages)
     , m_launcher(std::move(launcher))

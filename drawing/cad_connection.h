@@ -24,6 +24,8 @@ using CadLauncher = std::function<std::shared_ptr<CadApplication>()>;
 constexpr int kStandardLayerCount = 14;
 /// Shown when a drawing is started, or a drawing file opened, while another drawing runs.
 inline constexpr char kDrawingBusyText[] = "正在绘图，请等当前绘图完成后再试！";
+/// The number (1 to 14) `SetLayer` takes for the standard layer named `layerName`; 0 for another layer.
+int StandardLayerNumber(std::string_view layerName);
 /// Name of the element-table block that `AddTableText` fills.
 inline constexpr std::string_view kTableBlockName = "线元要素表";
 

@@ -133,7 +133,7 @@ SectionDrawingOutcome::End Save(drawing::CadConnection& cad, const std::filesyst
     try {
         cad.SaveAs(path);
     } catch (const drawing::CadError& failure) {
-        user.Message(kErrorTitle, std::string("横断面图保存失败：") + failure.what());
+        user.Message(kSubgradeErrorTitle, std::string("横断面图保存失败：") + failure.what());
         return SectionDrawingOutcome::End::NotSaved;
     }
     if (!exists)

@@ -35,12 +35,12 @@ SubgradeTableOutcome WriteTable(const SubgradeTableRequest& request, std::string
         + engine::GeneralNumberText(*request.range.lastStationM) + "].csv";
     const auto path = files::FirstFreeResultPath(request.resultFolder, baseName, between);
     if (!path) {
-        user.Message(kErrorTitle, files::kNoFreeNameText);
+        user.Message(kSubgradeErrorTitle, files::kNoFreeNameText);
         return outcome;
     }
     files::TableWriter table(*path);
     if (!table.Write(header)) {
-        user.Message(kErrorTitle, table.ErrorText());
+        user.Message(kSubgradeErrorTitle, table.ErrorText());
         return outcome;
     }
     outcome.file = *path;
@@ -63,7 +63,7 @@ SubgradeTableOutcome WriteTable(const SubgradeTableRequest& request, std::string
     progress.Finish();
     if (!table.ErrorText().empty()) {
         outcome.end = SubgradeTableOutcome::End::Failed;
-        user.Message(kErrorTitle, table.ErrorText());
+        user.Message(kSubgradeErrorTitle, table.ErrorText());
     } else if (outcome.end == SubgradeTableOutcome::End::Completed) {
         user.Message(engine::kHintTitle, doneText);
     }
@@ -107,7 +107,7 @@ SubgradeOpening RunOpening(engine::Mxk& mxk, const std::string& prefix, engine::
     if (facts.common.Overlaps())
         opening.rangeLabel = engine::CommonRangeLabel(facts, prefix);
     else
-        user.Message(kErrorTitle, engine::kNoOverlapText);
+        user.Message(kSubgradeErrorTitle, engine::kNoOverlapText);
     const engine::ProposedRange proposed = engine::ProposeBatchRange(facts.common);
     opening.firstStation = engine::GeneralNumberText(proposed.first);
     opening.lastStation = engine::GeneralNumberText(proposed.last);
@@ -175,7 +175,7 @@ std::optional<engine::StationSteps> WalkRange(const SubgradeRange& range, engine
 {
     if (!range.firstStationM || !range.lastStationM || range.stepM == 0
         || !(*range.lastStationM > *range.firstStationM)) {
-        user.Message(kErrorTitle, kMissingRangeText);
+        user.Message(kSubgradeErrorTitle, kMissingRangeText);
         return std::nullopt;
     }
     const auto walk = engine::MakeStationSteps(*range.firstStationM, *range.lastStationM, range.stepM);

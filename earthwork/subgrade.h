@@ -20,10 +20,10 @@ namespace qv::earthwork {
 
 /// The message of a station range that cannot be walked (title "错误提示").
 inline constexpr const char* kMissingRangeText = "缺少起终点桩号和桩间距数据，请重新输入！";
-inline constexpr const char* kErrorTitle = "错误提示";
+inline constexpr const char* kSubgradeErrorTitle = "错误提示";
 inline constexpr const char* kStakesDoneText = "路基批量计算完毕，请自行查看表格！";
 inline constexpr const char* kBreaksDoneText = "断面变化点批量计算完毕，请自行查看表格！";
-inline constexpr const char* kQuitQuestion = "你确定要退出本应用程序吗？请保存好数据哦！";
+inline constexpr const char* kSubgradeQuitQuestion = "你确定要退出本应用程序吗？请保存好数据哦！";
 /// Z of a stake on a side whose cross-section tables do not reach the station.
 inline constexpr const char* kOutsideSectionText = "横断面超限！";
 

@@ -23,25 +23,6 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-/// The window's progress of one batch: the bar and labels, and at its end the elapsed seconds in
-/// the current-item label after `caption`.
-class TimedProgress final : public engine::Progress {
-public:
-    TimedProgress(ui::ProgressControls controls, const ui::Clock& clock, QString caption)
-        : m_window(controls, clock), m_label(controls.current), m_caption(std::move(caption))
-    {
-    }
-    void Start(std::int64_t total) override { m_window.Start(total); }
-    void StartPass(std::int64_t total) override { m_window.StartPass(total); }
-    void Step(std::int64_t done, std::string_view current) override { m_window.Step(done, current); }
-    void Finish() override { m_window.Batch().Finish(m_label, m_caption); }
-
-private:
-    ui::WindowProgress m_window;
-    QLabel* m_label;
-    QString m_caption;
-};
-
 // The schematic of the section view, in pixels (y down): two half sections of three bands each
 // on 1:1.5 side slopes, not to scale. The x of the break points from the left toe to the right toe.
 constexpr int kPictureWidth = 760;
@@ -314,8 +295,7 @@ void SubgradeScreen::WriteTable(bool sideStakes)
 {
     const SubgradeTableRequest request = TableRequest();
     const ui::DisabledWhileBusy busy(m_busyControls);
-    TimedProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock,
-        QStringLiteral("批量用时:"));
+    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services);
     if (sideStakes)
         RunSideStakes(request, m_context.mxk, m_context.services.user, progress);
     else
@@ -333,14 +313,14 @@ void SubgradeScreen::DrawSections()
     request.drawingPath = SectionDrawingPath(ui::ToFsPath(m_context.workspace.ResultFolder()),
         m_context.workspace.CurrentProject().toStdString());
     const ui::DisabledWhileBusy busy(m_busyControls);
-    TimedProgress progress({m_progress, m_percent, m_count, m_current}, m_context.services.clock,
-        QString::fromUtf8(kSectionsTimeCaption));
+    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services,
+        {1, 2, QString::fromUtf8(kSectionsTimeCaption)});
     RunSectionDrawing(request, m_context.mxk, *m_context.cad, m_context.services.user, progress);
 }
 
 void SubgradeScreen::AskToQuit()
 {
-    if (m_context.services.user.AskOkCancel(engine::kHintTitle, kQuitQuestion))
+    if (m_context.services.user.AskOkCancel(engine::kHintTitle, kSubgradeQuitQuestion))
         close();
 }
 

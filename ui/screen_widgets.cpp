@@ -16,6 +16,18 @@ NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const
     return box;
 }
 
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<double> FilledValue(const NumberBox* box)
+{
+    if (box->text().isEmpty())
+        return std::nullopt;
+    return box->value();
+}
+
 QLineEdit* ResultBox(const QString& objectName)
 {
     auto* box = new QLineEdit;
@@ -31,22 +43,23 @@ QPushButton* NamedButton(const QString& objectName, const QString& caption)
     return button;
 }
 
+QLabel* HeadingLabel(const QString& text)
+{
+    constexpr double kHeadingScale = 1.3;
+    auto* heading = new QLabel(text);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * kHeadingScale);
+    heading->setFont(font);
+    return heading;
+}
+
 QLabel* NamedLabel(const QString& objectName)
 {
     auto* label = new QLabel;
     label->setObjectName(objectName);
     return label;
-}
-
-QLabel* HeadingLabel(const QString& text)
-{
-    auto* heading = new QLabel(text);
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    heading->setFont(font);
-    heading->setAlignment(Qt::AlignCenter);
-    return heading;
 }
 
 std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ TEST(Screens, EveryOpenerOpensTheRegisteredScreenOfItsName)
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(opener.button))
             button->click();
+        else if (opener.button) // the site link, a label
+            QTest::mouseClick(opener.button, Qt::LeftButton);
         else
             opener.action->trigger();
         const std::vector<QWidget*> open = OpenScreens(main);

@@ -106,7 +106,7 @@ TEST(SubgradeScreen, QuitsOnlyWhenConfirmedAndShowsTheResults)
     f.services.messages.AnswerNext(ui::MessageAnswer::Cancel);
     Click(screen, "退出");
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_EQ(f.services.messages.Last().text, QString::fromUtf8(kQuitQuestion));
+    EXPECT_EQ(f.services.messages.Last().text, QString::fromUtf8(kSubgradeQuitQuestion));
     Click(screen, "退出");
     EXPECT_FALSE(screen.isVisible());
 
