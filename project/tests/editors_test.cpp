@@ -175,6 +175,13 @@ TEST(HorizontalCurveEditorScreen, ListsStoredLinesIncludingShortHandEditedOnes)
     ASSERT_EQ(f.services.launcher.calls.size(), 1u);
     EXPECT_EQ(f.services.launcher.calls[0].kind, testsupport::FakeLauncher::Kind::EditTextFile);
     EXPECT_EQ(f.services.launcher.calls[0].target, f.File("平曲线参数.txt"));
+
+    // Without a program to hand the file to, the user is told where it is.
+    f.services.launcher.succeed = false;
+    Click(screen, "查看线元");
+    EXPECT_EQ(f.services.messages.Last().text,
+        QStringLiteral("无法打开：") + f.File("平曲线参数.txt") + QStringLiteral("，请在文件管理器中打开。"));
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("提示"));
 }
 
 TEST(HorizontalCurveEditorScreen, BoxesRefuseLetters)
