@@ -130,6 +130,13 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     ReadDecimals();
 }
 
+void InverseScreen::ProjectChanged()
+{
+    m_station->clear();
+    m_offset->clear();
+    ui::ClearProgress({m_progress, m_percent, m_count, m_current, m_current});
+}
+
 void InverseScreen::ReadDecimals()
 {
     m_decimals = DecimalsFromText(m_decimalsBox->text().toStdString());

@@ -118,10 +118,20 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     layout->addLayout(buttons);
     setMinimumWidth(420);
     m_busyControls = { m_width, m_ticks, m_labels, m_table, sizes, draw, view };
+    ShowRange();
+}
 
+void PlanDrawingScreen::ShowRange()
+{
     const auto label
         = PlanRangeLabel(m_context.mxk, m_context.workspace.StationPrefix().toStdString(), m_context.services.user);
     m_range->setText(Utf8(label.value_or(std::string())));
+}
+
+void PlanDrawingScreen::ProjectChanged()
+{
+    ui::ClearProgress({ m_bar, m_percent, m_count, m_current, m_current });
+    ShowRange();
 }
 
 PlanDrawingOptions PlanDrawingScreen::options() const
