@@ -18,7 +18,7 @@ namespace qv::ui {
 
 /// A number box named `objectName` holding `text`.
 NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const QString& text = {});
-/// A read-only text box for results.
+/// A read-only text box for results, looking read-only (the window's colour behind its text).
 QLineEdit* ResultBox(const QString& objectName);
 /// A button named `objectName` showing `caption` (the name when no caption is given).
 QPushButton* NamedButton(const QString& objectName, const QString& caption = {});
