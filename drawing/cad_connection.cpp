@@ -114,11 +114,22 @@ void CadConnection::ConnectCad()
     } catch (const CadError&) {
     }
     // A CAD application without an open drawing starts a new one, so drawing can go on.
-    std::shared_ptr<Document> document = m_application->ActiveDocumentShared();
-    if (!document) {
+    if (!m_application->ActiveDocument())
         m_application->AddDocument();
-        document = m_application->ActiveDocumentShared();
-    }
+    TakeActiveDocument();
+}
+
+void CadConnection::NewDrawing()
+{
+    if (!m_application)
+        throw CadError("未连接绘图程序");
+    m_application->AddDocument();
+    TakeActiveDocument();
+}
+
+void CadConnection::TakeActiveDocument()
+{
+    std::shared_ptr<Document> document = m_application->ActiveDocumentShared();
     m_document = document;
     document->SetLineWeightDisplay(true);
 }
@@ -140,15 +151,6 @@ void CadConnection::ReopenDrawing(const std::filesystem::path& path)
         throw CadError("未连接绘图程序");
     m_application->ReopenDocument(path);
     m_document = m_application->ActiveDocumentShared();
-}
-
-void CadConnection::NewDrawing()
-{
-    if (!m_application)
-        throw CadError("未连接绘图程序");
-    m_application->AddDocument();
-    m_document = m_application->ActiveDocumentShared();
-    ActiveDocument().SetLineWeightDisplay(true);
 }
 
 void CadConnection::SaveAs(const std::filesystem::path& path) { ActiveDocument().SaveAs(path); }

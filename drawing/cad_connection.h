@@ -53,12 +53,12 @@ public:
     Document& ActiveDocument();
     Block& ModelSpace();
 
+    /// Starts a new empty drawing in the application (it replaces the active one) and takes it; the
+    /// connection must have succeeded.
+    void NewDrawing();
     /// Closes the active document, opens `path` and takes the new document and its model space.
     /// Throws CadError when the file cannot be read; the drawing that was open then stays.
     void ReopenDrawing(const std::filesystem::path& path);
-    /// Starts a new empty drawing in the application (Documents.Add) and takes it as the active
-    /// document; throws CadError when not connected.
-    void NewDrawing();
     /// Writes the active document to `path`, replacing a file of that name; throws CadError.
     void SaveAs(const std::filesystem::path& path);
 
@@ -97,6 +97,8 @@ public:
     static std::string HandleListText(const std::vector<const Entity*>& objects);
 
 private:
+    /// Takes the application's active document and shows its lineweights.
+    void TakeActiveDocument();
     Entity& PlaceText(Block& space, std::string_view text, std::optional<TextAlignment> alignment, double rotation,
         double x, double y, double height);
 

@@ -30,13 +30,47 @@ std::optional<StationRange> LearnAlignmentRange(Mxk& mxk)
     return mxk.alignmentRange();
 }
 
+namespace {
+
+std::string RangeLabel(double first, double last, const std::string& prefix)
+{
+    return "【" + StationText(first, prefix) + "～" + StationText(last, prefix) + "】";
+}
+
+} // namespace
+
 std::string CommonRangeLabel(const RangeFacts& facts, const std::string& prefix)
 {
     if (!facts.common.Overlaps())
         return "【平：" + StationTextFixed(facts.alignment.first, "K") + "---"
             + StationTextFixed(facts.alignment.last, "K") + "】";
-    return "【" + StationText(facts.common.first, prefix) + "～" + StationText(facts.common.last, prefix)
-        + "】";
+    return RangeLabel(facts.common.first, facts.common.last, prefix);
+}
+
+std::string StartOutsideRangeText(const StationRange& range, const std::string& prefix)
+{
+    return "起点桩号超出线路范围" + RangeLabel(range.first, range.last, prefix) + "，请重新输入！";
+}
+
+bool WalkStartsInRange(Mxk& mxk, double first, WalkTable table, const std::string& prefix, UserPort& user)
+{
+    StationRange range;
+    if (table == WalkTable::Alignment) {
+        mxk.PointAtStation(first, 0, 90);
+        if (mxk.alignmentStatus() != kAlignmentOutOfRange)
+            return true;
+        range = mxk.alignmentRange();
+        // An empty range: the project has no line element, and the engine has shown its message.
+        if (range == StationRange{})
+            return false;
+    } else {
+        mxk.ElevationAt(first);
+        if (mxk.profileStatus() != kProfileOutOfRange)
+            return true;
+        range = mxk.profileRange();
+    }
+    user.Message("错误提示", StartOutsideRangeText(range, prefix));
+    return false;
 }
 
 ProposedRange ProposeBatchRange(const CommonRange& range)

@@ -368,6 +368,7 @@ void MainScreen::chooseProject(int index)
     if (index < 0)
         return;
     const QString name = m_projects->itemText(index);
+    const bool changed = name != m_context.workspace.CurrentProject();
     if (!m_context.workspace.SetCurrentProject(name)) {
         m_context.services.messages.Info(QStringLiteral("项目名称“") + name
                 + QStringLiteral("”不能作为文件夹名称（含有“/”、“\\”或控制字符，或为“.”、“..”），请修改项目名称.txt！"),
@@ -376,7 +377,9 @@ void MainScreen::chooseProject(int index)
     }
     refreshRanges();
     m_context.services.messages.Info(QStringLiteral("【") + name + QStringLiteral("】项目打开成功！"), kNoticeTitle);
-    renewProjectScreens();
+    // The same project chosen again leaves the screens as they are: the user's lists and boxes stay.
+    if (changed)
+        tellProjectScreens();
 }
 
 void MainScreen::createProject()
@@ -407,7 +410,7 @@ void MainScreen::createProject()
     m_context.workspace.SetCurrentProject(name);
     reloadProjects();
     m_projects->setEditText(name);
-    renewProjectScreens();
+    tellProjectScreens();
 }
 
 void MainScreen::deleteProject()
@@ -423,19 +426,19 @@ void MainScreen::deleteProject()
     // The ranges of a project that is gone would mislead.
     m_alignmentRange->clear();
     m_profileRange->clear();
-    renewProjectScreens();
+    tellProjectScreens();
 }
 
-void MainScreen::renewProjectScreens()
+void MainScreen::tellProjectScreens()
 {
     // A screen of the route shows the project it was opened for and writes into the current one:
-    // after a change of project it starts again for the new one, or leaves when there is none.
+    // after a change of project it takes the new one, or leaves when there is none.
     const bool haveProject = !m_context.workspace.CurrentProject().isEmpty();
     for (const QString& screen : m_screens.Names()) {
         if (!m_screens.NeedsProject(screen))
             continue;
         if (haveProject)
-            m_screens.Renew(screen);
+            m_screens.ProjectChanged(screen);
         else
             m_screens.Dismiss(screen);
     }

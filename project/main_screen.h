@@ -76,7 +76,7 @@ private:
     void deleteProject();
     void prefixChanged(const QString& text);
     void refreshRanges();
-    void renewProjectScreens();
+    void tellProjectScreens();
     void openProjectFolder(const QString& folder);
     void tick();
     bool needProject();

@@ -59,6 +59,8 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
     connect(importButton, &QPushButton::clicked, this, &RouteDataScreen::Import);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(10);
     layout->addWidget(title);
     layout->addLayout(editors);
     layout->addWidget(exportButton);

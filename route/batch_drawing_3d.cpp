@@ -1,6 +1,7 @@
 #include "route/batch_drawing_3d.h"
 
 #include "drawing/plan_drawing_open.h"
+#include "engine/station_ranges.h"
 #include "engine/station_steps.h"
 #include "engine/text.h"
 
@@ -51,6 +52,10 @@ BatchDrawingOutcome RunBatchDrawing(const BatchDrawingRequest& request, engine::
         return outcome;
     }
     const engine::StationSteps& stations = std::get<engine::StationSteps>(steps);
+    if (!engine::WalkStartsInRange(mxk, stations.At(0), engine::WalkTable::Alignment, request.prefix, user)) {
+        outcome.end = BatchDrawingOutcome::End::Refused;
+        return outcome;
+    }
     outcome.lastStation = stations.At(stations.count - 1);
 
     // Pass 1: every point first, so that a station outside the alignment draws nothing at all.

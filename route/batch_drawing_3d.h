@@ -23,7 +23,8 @@ struct BatchDrawingRequest {
 struct BatchDrawingOutcome {
     enum class End {
         Drawn,        ///< finished and told: the screen shows its end labels
-        Refused,      ///< another drawing runs, or a range that cannot be walked (told); nothing drawn
+        Refused,      ///< another drawing runs, a range that cannot be walked or that starts outside the
+                      ///< alignment (told); nothing drawn
         OutOfRange,   ///< a station outside the alignment ended the run silently
         NotConnected, ///< the CAD application could not be reached (its message was shown)
     };
@@ -34,7 +35,8 @@ struct BatchDrawingOutcome {
 /// The closing message (title "提示").
 inline constexpr const char* kBatchDrawingDoneText = "批量展图已经完毕，请自行查看！";
 
-/// Refused while another drawing runs (drawing::RefuseWhileDrawing). Pass 1 computes every station
+/// Refused while another drawing runs (drawing::RefuseWhileDrawing), and when the first station lies
+/// outside the alignment (engine::WalkStartsInRange). Pass 1 computes every station
 /// of the range (ending silently at the first one outside the alignment, before anything is
 /// drawn); then ConnectCad, the polyline on layer 2 and zoom to extents; with `labelStations`
 /// pass 2 draws on layer 3 in text style 1 a 1 m tick to the right and the station text (height 2)

@@ -8,6 +8,7 @@
 #include "files/result_table.h"
 #include "files/text_file.h"
 
+#include <cctype>
 #include <cmath>
 
 namespace qv::route {
@@ -69,7 +70,9 @@ bool IsSupportedPointFileName(std::string_view name)
 {
     if (name.size() < 3)
         return false;
-    const auto tail = name.substr(name.size() - 3);
+    std::string tail(name.substr(name.size() - 3));
+    for (char& c : tail)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return tail == "dat" || tail == "txt";
 }
 

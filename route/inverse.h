@@ -42,10 +42,11 @@ struct PointFile {
 std::string PointFileHint();
 inline constexpr const char* kDataHintTitle = "数据提示";
 
-/// The file dialog's filter, as the file chooser service takes it.
-inline constexpr const char* kPointFileFilter = "测量数据文件(*.dat);;文本文件(*.txt)";
+/// The file dialog's filter, as the file chooser service takes it. Instruments write upper-case
+/// names too, and some choosers match patterns case by case.
+inline constexpr const char* kPointFileFilter = "测量数据文件(*.dat *.DAT);;文本文件(*.txt *.TXT)";
 
-/// True when the last three characters of `name` are exactly "dat" or "txt" (capitals refused).
+/// True when the last three characters of `name` are "dat" or "txt", in any case.
 bool IsSupportedPointFileName(std::string_view name);
 
 /// Reads a measured-point file (GBK text). Empty error text on success.

@@ -39,6 +39,9 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     m_offset = ui::ResultBox(QStringLiteral("DD"));
     m_decimalsBox = NamedNumberBox(QStringLiteral("Text1"), ui::NumberBox::Sign::Signed, QStringLiteral("3"));
     m_decimalsBox->setMaximumWidth(40);
+    // Wide enough for a station with six decimals, whatever the other panel holds.
+    for (QLineEdit* box : {static_cast<QLineEdit*>(m_x), static_cast<QLineEdit*>(m_y), m_station, m_offset})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-K9999+999.999999")) + 12);
 
     auto* single = new QGroupBox(QStringLiteral("单点反算"));
     auto* grid = new QGridLayout(single);
@@ -63,6 +66,8 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     m_lines->setObjectName(QStringLiteral("Combo1"));
     m_lines->setMinimumContentsLength(30);
     m_position = ui::NamedLabel(QStringLiteral("Label5"));
+    // Room for the position from the start, so the panels keep their widths when a file is loaded.
+    ui::ReserveWidth(m_position, QStringLiteral("10000/10000"));
     auto* open = ui::NamedButton(QStringLiteral("打开"));
     auto* runBatch = ui::NamedButton(QStringLiteral("批量反算"));
     m_plotPoints = ui::NamedButton(QStringLiteral("展点"));
@@ -128,6 +133,13 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 
     ReadDecimals();
+}
+
+void InverseScreen::ProjectChanged()
+{
+    m_station->clear();
+    m_offset->clear();
+    ui::ClearProgress({m_progress, m_percent, m_count, m_current, m_current});
 }
 
 void InverseScreen::ReadDecimals()

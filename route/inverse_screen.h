@@ -5,6 +5,7 @@
 #include "route/inverse.h"
 
 #include "ui/number_box.h"
+#include "ui/project_screen.h"
 
 #include <QWidget>
 
@@ -20,10 +21,14 @@ struct AppContext;
 
 namespace qv::route {
 
-class InverseScreen : public QWidget {
+class InverseScreen : public QWidget, public ui::ProjectScreen {
     Q_OBJECT
 public:
     explicit InverseScreen(project::AppContext& context, QWidget* parent = nullptr);
+
+    /// Clears the results and the last run's labels; the typed point, the decimals and the loaded
+    /// point file stay for the new project.
+    void ProjectChanged() override;
 
     /// The points of the last file opened, in file order.
     const std::vector<MeasuredPoint>& Points() const { return m_points; }

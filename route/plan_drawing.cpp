@@ -348,6 +348,9 @@ PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, 
     if (cad.Failed())
         return PlanDrawingStatus::NotConnected;
     try {
+        // A new drawing each time: drawn again into the same one, the route, its marks and the
+        // element table's cells would all be there twice.
+        cad.NewDrawing();
         PlanDrawer(mxk, cad, options, progress).Draw(elements);
     } catch (const drawing::CadError& error) {
         user.Message(kErrorTitle, std::string("平面图绘制中断：") + error.what());

@@ -1,8 +1,8 @@
 #pragma once
 // The plan drawing of a project's route: the centre line element by element with both carriageway
 // edges, labels at the element ends and arc middles, ten-metre ticks, hundred-metre digits,
-// kilometre markers and the table of all line elements, drawn through the CAD module into the
-// active drawing and saved as the project's plan drawing. The screen 平面图 and `quorvane-cli plan`
+// kilometre markers and the table of all line elements, drawn through the CAD module into a new
+// drawing and saved as the project's plan drawing. The screen 平面图 and `quorvane-cli plan`
 // share it.
 
 #include "drawing/cad_connection.h"
@@ -66,8 +66,8 @@ std::vector<double> SpiralVertices(engine::Mxk& mxk, const engine::ElementRecord
 std::string KilometreText(double station, const std::string& prefix);
 std::string HundredDigit(double station);
 
-/// Draws the whole plan into the active drawing of `cad`: `ConnectCad` first (stops when it
-/// failed). `user` is told the failures of this drawing. Elements are the project's
+/// Draws the whole plan into a new drawing of `cad` (it replaces the active one): `ConnectCad`
+/// first (stops when it failed). `user` is told the failures of this drawing. Elements are the project's
 /// 平曲线参数.txt as `mxk` reads it. `progress` starts with the elements, starts a pass again with
 /// the station marks, and steps after each item with the text of the current-item label.
 PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, drawing::CadConnection& cad,

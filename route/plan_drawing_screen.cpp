@@ -62,11 +62,14 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     m_range = NamedLabel(this, QStringLiteral("Label19"));
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setTextVisible(false); // the percentage label beside it tells
     m_bar->setValue(0);
     m_percent = NamedLabel(this, QStringLiteral("Label2"));
     m_count = NamedLabel(this, QStringLiteral("Label3"));
     m_current = NamedLabel(this, QStringLiteral("Label4"));
     m_current->setWordWrap(true);
+    ui::ReserveWidth(m_percent, QStringLiteral("100.0%"));
+    ui::ReserveWidth(m_count, QStringLiteral("10000/10000"));
     for (QCheckBox* box : { m_ticks, m_labels, m_table })
         box->setChecked(true);
 
@@ -99,8 +102,8 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     sizeGrid->addWidget(new QLabel(QStringLiteral("百米桩"), sizes), 0, 4);
     sizeGrid->addWidget(m_hundredHeight, 0, 5);
     auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_bar, 1);
     progressRow->addWidget(m_percent);
-    progressRow->addStretch();
     progressRow->addWidget(m_count);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(draw);
@@ -112,16 +115,25 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     layout->addLayout(widthRow);
     layout->addLayout(checks);
     layout->addWidget(sizes);
-    layout->addWidget(m_bar);
     layout->addLayout(progressRow);
     layout->addWidget(m_current);
     layout->addLayout(buttons);
     setMinimumWidth(420);
     m_busyControls = { m_width, m_ticks, m_labels, m_table, sizes, draw, view };
+    ShowRange();
+}
 
+void PlanDrawingScreen::ShowRange()
+{
     const auto label
         = PlanRangeLabel(m_context.mxk, m_context.workspace.StationPrefix().toStdString(), m_context.services.user);
     m_range->setText(Utf8(label.value_or(std::string())));
+}
+
+void PlanDrawingScreen::ProjectChanged()
+{
+    ui::ClearProgress({ m_bar, m_percent, m_count, m_current, m_current });
+    ShowRange();
 }
 
 PlanDrawingOptions PlanDrawingScreen::options() const

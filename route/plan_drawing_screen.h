@@ -5,6 +5,7 @@
 #include "drawing/cad_connection.h"
 #include "project/app_context.h"
 #include "route/plan_drawing.h"
+#include "ui/project_screen.h"
 
 #include <QWidget>
 
@@ -21,11 +22,15 @@ class NumberBox;
 
 namespace qv::route {
 
-class PlanDrawingScreen : public QWidget {
+class PlanDrawingScreen : public QWidget, public ui::ProjectScreen {
     Q_OBJECT
 public:
     /// Draws through `context.cad`; without one the drawing buttons stay disabled.
     explicit PlanDrawingScreen(project::AppContext& context, QWidget* parent = nullptr);
+
+    /// Shows the new project's range and clears the last run's labels; the width, the choices and
+    /// the text heights stay.
+    void ProjectChanged() override;
 
     /// The options the boxes hold now.
     PlanDrawingOptions options() const;
@@ -36,6 +41,8 @@ public:
     void viewFolder();
 
 private:
+    void ShowRange();
+
     project::AppContext& m_context;
     ui::NumberBox* m_width = nullptr; // LK
     QCheckBox* m_ticks = nullptr;

@@ -85,6 +85,9 @@ BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::Use
         return outcome;
     }
     const auto& steps = std::get<engine::StationSteps>(walk);
+    const auto computed = request.mode == ThreeDMode::Elevation ? engine::WalkTable::Profile : engine::WalkTable::Alignment;
+    if (!engine::WalkStartsInRange(mxk, steps.At(0), computed, request.prefix, user))
+        return outcome;
     outcome.total = steps.count;
 
     const std::string between = " [" + engine::GeneralNumberText(request.first) + "--"

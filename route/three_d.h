@@ -71,7 +71,9 @@ struct BatchOutcome {
 /// line and one row per station of the range, each field followed by ",", lines ended by CR LF,
 /// in GBK. In modes Coordinates and 3D a station outside the alignment ends the run before its
 /// row; in mode Elevation a station outside the profile writes its row and ends the run. A range
-/// that cannot be walked, no free name or a file that cannot be written is told (错误提示).
+/// that cannot be walked, a first station outside the alignment (modes Coordinates and 3D) or the
+/// profile (mode Elevation), no free name or a file that cannot be written is told (错误提示), the
+/// first two before any file is made.
 /// `progress` starts once the table is open and steps after every row.
 BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
 

@@ -177,8 +177,25 @@ void ThreeDScreen::LearnRange()
         = OpenThreeD(m_context.mxk, m_context.workspace.StationPrefix().toStdString(), m_context.services.user);
     m_range = opening.range;
     m_rangeLabel->setText(Text(opening.rangeLabel));
-    m_first->setText(Text(engine::GeneralNumberText(opening.proposed.first)));
-    m_last->setText(Text(engine::GeneralNumberText(opening.proposed.last)));
+    // A range the user typed stays; a proposed one follows the project.
+    const auto propose = [](ui::NumberBox* box, QString& proposed, double station) {
+        const QString text = Text(engine::GeneralNumberText(station));
+        if (box->text() == proposed)
+            box->setText(text);
+        proposed = text;
+    };
+    propose(m_first, m_proposedFirst, opening.proposed.first);
+    propose(m_last, m_proposedLast, opening.proposed.last);
+}
+
+void ThreeDScreen::ProjectChanged()
+{
+    for (auto* box : {m_x, m_y, m_z, m_azimuth})
+        box->clear();
+    ui::ClearProgress({m_progress, m_percent, m_count, nullptr, m_elapsed});
+    for (QLabel* label : {m_span, m_started, m_ended})
+        label->clear();
+    LearnRange();
 }
 
 ThreeDMode ThreeDScreen::Mode() const

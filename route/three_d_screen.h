@@ -5,6 +5,7 @@
 #include "route/three_d.h"
 
 #include "ui/number_box.h"
+#include "ui/project_screen.h"
 
 #include <QWidget>
 
@@ -26,10 +27,14 @@ class BatchProgress;
 
 namespace qv::route {
 
-class ThreeDScreen : public QWidget {
+class ThreeDScreen : public QWidget, public ui::ProjectScreen {
     Q_OBJECT
 public:
     explicit ThreeDScreen(project::AppContext& context, QWidget* parent = nullptr);
+
+    /// Learns the new project's range and proposes its batch range in the range boxes the user
+    /// left as proposed; clears the results and the last run's labels; keeps the other boxes.
+    void ProjectChanged() override;
 
     /// The batch drawing button, enabled when the context has a CAD application to draw into.
     QPushButton* BatchDrawingButton() const { return m_batchDrawing; }
@@ -48,6 +53,8 @@ private:
 
     project::AppContext& m_context;
     engine::CommonRange m_range;
+    QString m_proposedFirst; // the batch range proposed last, as written into Text1 and Text2
+    QString m_proposedLast;
 
     ui::NumberBox* m_station = nullptr; // PPP
     ui::NumberBox* m_offset = nullptr; // DDD

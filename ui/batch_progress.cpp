@@ -8,6 +8,15 @@
 
 namespace qv::ui {
 
+void ClearProgress(const ProgressControls& controls)
+{
+    if (controls.bar)
+        controls.bar->setValue(0);
+    for (QLabel* label : { controls.percent, controls.count, controls.current, controls.elapsed })
+        if (label)
+            label->clear();
+}
+
 BatchProgress::BatchProgress(ProgressControls controls, const Clock& clock, BusyState& busy)
     : m_busy(busy), m_controls(controls), m_clock(clock)
 {

@@ -26,6 +26,9 @@ struct ProgressControls {
     QLabel* elapsed = nullptr; ///< the elapsed seconds at the end, for WindowProgress
 };
 
+/// Empties the controls of a batch: the bar back at 0, the labels blank.
+void ClearProgress(const ProgressControls& controls);
+
 class BatchProgress {
 public:
     /// Repaints and event processing happen at most this often (milliseconds) during a batch.

@@ -1,5 +1,7 @@
 #include "ui/screen_host.h"
 
+#include "ui/project_screen.h"
+
 namespace qv::ui {
 
 ScreenHost::~ScreenHost()
@@ -74,7 +76,7 @@ void ScreenHost::CloseAll()
     }
 }
 
-void ScreenHost::Renew(const QString& name)
+void ScreenHost::ProjectChanged(const QString& name)
 {
     const auto found = m_screens.find(name);
     if (found == m_screens.end() || m_busy.Any())
@@ -82,6 +84,10 @@ void ScreenHost::Renew(const QString& name)
     Entry& entry = found->second;
     if (!entry.widget || entry.widget->isHidden())
         return;
+    if (auto* screen = dynamic_cast<ProjectScreen*>(entry.widget.data())) {
+        screen->ProjectChanged();
+        return;
+    }
     const QRect geometry = entry.widget->geometry();
     entry.widget->hide();
     entry.widget->deleteLater();

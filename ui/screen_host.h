@@ -2,7 +2,8 @@
 // Keeps every screen of the program once. Screens are made lazily by their factory on first
 // opening; opening one again brings the same window forward. A screen the user has closed is
 // made afresh on its next opening, so its opening steps run again for the project current then.
-// Screens are modeless top-level windows owned by the host.
+// A screen on view learns of a new project in place when it is a ProjectScreen, else it is made
+// afresh. Screens are modeless top-level windows owned by the host.
 
 #include "ui/busy_state.h"
 
@@ -46,10 +47,11 @@ public:
     QWidget* Existing(const QString& name) const;
     /// Closes every screen (each may still refuse in its close handler).
     void CloseAll();
-    /// Makes the screen `name`, if it is on view, afresh in the same place, so its opening steps run
-    /// again (for a project chosen meanwhile). A closed screen is left, as it is made afresh on its
-    /// next opening anyway. Nothing happens while a batch runs: its handler may still be using it.
-    void Renew(const QString& name);
+    /// Tells the screen `name`, if it is on view, that another project is current: a ProjectScreen
+    /// takes it in place (ProjectChanged); any other screen is made afresh in the same place, so its
+    /// opening steps run again. A closed screen is left, as it is made afresh on its next opening
+    /// anyway. Nothing happens while a batch runs: its handler may still be using the screen.
+    void ProjectChanged(const QString& name);
     /// Takes the screen `name` off view without asking (no close handler runs); it is made afresh
     /// on its next opening.
     void Dismiss(const QString& name);

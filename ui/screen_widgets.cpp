@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace qv::ui {
@@ -33,6 +34,11 @@ QLineEdit* ResultBox(const QString& objectName)
     auto* box = new QLineEdit;
     box->setObjectName(objectName);
     box->setReadOnly(true);
+    // The window's own colour behind the text, as a disabled box has, tells it is not for typing;
+    // the text keeps its colour and can still be selected and copied.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
     return box;
 }
 

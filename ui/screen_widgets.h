@@ -25,7 +25,7 @@ NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const
 QString ToQString(std::string_view text);
 /// The value of a number box, or nullopt while it is empty (screens that refuse empty boxes).
 std::optional<double> FilledValue(const NumberBox* box);
-/// A read-only text box for results.
+/// A read-only text box for results, looking read-only (the window's colour behind its text).
 QLineEdit* ResultBox(const QString& objectName);
 /// A button named `objectName` showing `caption` (the name when no caption is given).
 QPushButton* NamedButton(const QString& objectName, const QString& caption = {});

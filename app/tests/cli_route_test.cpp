@@ -85,9 +85,9 @@ TEST_F(CliRoute, InverseFileWritesTheTableWithTheChosenDecimals)
     EXPECT_NE(partial.err.find("错误提示: "), std::string::npos) << partial.err;
 
     // The screen's messages, from the same functions: the file's name, then the decimals.
-    const CliRun capitals = Cli({"inverse-file", (root / "点.TXT").string()});
-    EXPECT_EQ(capitals.exitCode, 1);
-    EXPECT_EQ(capitals.err.substr(0, capitals.err.find('\n') + 1),
+    const CliRun wrongType = Cli({"inverse-file", (root / "点.csv").string()});
+    EXPECT_EQ(wrongType.exitCode, 1);
+    EXPECT_EQ(wrongType.err.substr(0, wrongType.err.find('\n') + 1),
               "警告: " + std::string(route::kUnsupportedFileText) + "\n");
     const CliRun seven = Cli({"inverse-file", points.string(), "7"});
     EXPECT_EQ(seven.exitCode, 1);

@@ -375,6 +375,9 @@ TEST_F(MainScreenTest, ScreensOfTheRouteStartAgainForANewProjectAndLeaveWithTheL
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->geometry(), QRect(120, 80, 400, 300));
     EXPECT_EQ(tools, 1); // a tool does not depend on the project
+    Choose("B"); // the same project again: the screen stays as it is
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(screen->screens().Existing("三维"), second);
 
     Find<QPushButton>("删除项目")->click(); // OK to the question; no project left: the screen goes
     EXPECT_FALSE(screen->screens().Existing("三维")->isVisible());

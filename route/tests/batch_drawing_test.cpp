@@ -92,6 +92,12 @@ TEST(BatchDrawing3d, OutOfRangeDrawsNothingAndABadStepIsRefused)
 
     EXPECT_TRUE(f.messages.messages.empty());
 
+    f.progress.lines.clear();
+    EXPECT_EQ(f.Run({ 150, 200, 0, 10, true, "K" }).end, BatchDrawingOutcome::End::Refused);
+    EXPECT_EQ(f.messages.Texts(), QStringList { QStringLiteral("起点桩号超出线路范围【K0+000～K0+100】，请重新输入！") });
+    EXPECT_TRUE(f.progress.lines.empty());
+    f.messages.messages.clear();
+
     EXPECT_EQ(f.Run({ 0, 50, 0, 0, false, "K" }).end, BatchDrawingOutcome::End::Refused);
     EXPECT_EQ(f.messages.Texts(), QStringList { QStringLiteral("桩号间距不能为0，请输入桩号间距！") });
     // A single station is computed but makes no polyline; nothing fails.

@@ -67,11 +67,12 @@ TEST(PointFile, APointWithoutElevationIsStillAPoint)
     }
 }
 
-TEST(PointFile, AcceptsOnlyLowerCaseDatAndTxt)
+TEST(PointFile, AcceptsDatAndTxtInAnyCase)
 {
     EXPECT_TRUE(IsSupportedPointFileName("/a/测量.txt"));
     EXPECT_TRUE(IsSupportedPointFileName("points.dat"));
-    EXPECT_FALSE(IsSupportedPointFileName("points.TXT"));
+    EXPECT_TRUE(IsSupportedPointFileName("points.TXT"));
+    EXPECT_TRUE(IsSupportedPointFileName("GPS.Dat"));
     EXPECT_FALSE(IsSupportedPointFileName("points.csv"));
     EXPECT_FALSE(IsSupportedPointFileName(""));
 }
@@ -163,7 +164,7 @@ TEST(InverseScreen, OpensAMeasuredPointFileAndRunsTheBatch)
     InverseScreen screen(f.context);
     auto& messages = f.services.messages;
 
-    f.services.fileDialogs.NextName(QStringLiteral("/data/points.TXT"));
+    f.services.fileDialogs.NextName(QStringLiteral("/data/points.csv"));
     Click(screen, "打开");
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("数据提示"));
@@ -176,9 +177,13 @@ TEST(InverseScreen, OpensAMeasuredPointFileAndRunsTheBatch)
     ASSERT_EQ(f.services.fileDialogs.requests.size(), 1u);
     EXPECT_EQ(f.services.fileDialogs.requests[0].caption, QStringLiteral("选择项目文件"));
     EXPECT_EQ(f.services.fileDialogs.requests[0].folder, f.workspace.ProjectFolder());
+    EXPECT_EQ(f.services.fileDialogs.requests[0].filter, QStringLiteral("测量数据文件(*.dat *.DAT);;文本文件(*.txt *.TXT)"));
 
+    // Instruments name their files in capitals.
     messages.Clear();
-    f.services.fileDialogs.NextName(kPointFile);
+    const QString upper = f.workspace.ProjectFolder() + QStringLiteral("/UPPER.DAT");
+    ASSERT_TRUE(QFile::copy(kPointFile, upper));
+    f.services.fileDialogs.NextName(upper);
     Click(screen, "打开");
     auto* list = Find<QComboBox>(screen, "Combo1");
     ASSERT_EQ(list->count(), 5);

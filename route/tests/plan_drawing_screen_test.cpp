@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace qv::route {
 namespace {
@@ -80,6 +81,35 @@ TEST(PlanDrawingScreen, DrawsSavesAsksBeforeReplacingAndReopens)
     f.Click(screen, QStringLiteral("查看文件夹"));
     ASSERT_EQ(f.fakes.launcher.calls.size(), 1u);
     EXPECT_EQ(f.fakes.launcher.calls[0].target, f.workspace.ResultFolder());
+}
+
+TEST(PlanDrawingScreen, DrawnAgainIsOnePlan)
+{
+    ScreenFixture f;
+    PlanDrawingScreen screen(f.context);
+    f.Click(screen, QStringLiteral("平面图绘制"));
+    screen.findChild<QLineEdit*>("LK")->setText("7.5"); // a second run with another width
+    f.Click(screen, QStringLiteral("平面图绘制"));
+
+    const drawing::Document& plan = *f.application->ActiveDocument();
+    std::map<std::string, int> references;
+    for (const drawing::Entity& e : plan.ModelSpace().Entities())
+        if (const auto* reference = e.As<drawing::BlockReference>())
+            ++references[reference->name];
+    EXPECT_EQ(references, (std::map<std::string, int> { { "公里标", 2 }, { "线元要素表", 1 } })); // K0, K1 and one table
+
+    // The table: its title, one header row and one row per element, each cell once.
+    const drawing::Block* table = plan.FindBlock(kElementTableBlockName);
+    ASSERT_NE(table, nullptr);
+    std::map<std::string, int> cells;
+    for (const drawing::Entity& e : table->Entities())
+        if (const auto* text = e.As<drawing::Text>())
+            ++cells[text->text];
+    EXPECT_EQ(cells["线元要素一览表"], 1);
+    EXPECT_EQ(cells["序号"], 1);
+    EXPECT_EQ(cells["K0+000.000"], 1);
+    EXPECT_EQ(cells["K1+200.000"], 2); // end of the first element, start of the second
+    EXPECT_EQ(cells["K1+300.000"], 1);
 }
 
 /// A CAD window on which every screen refresh (one per element) takes a second.

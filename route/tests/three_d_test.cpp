@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <map>
+
 namespace qv::route {
 namespace {
 
@@ -105,6 +107,44 @@ TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
         EXPECT_TRUE(outcome.file.empty()) << c.name;
         EXPECT_TRUE(progress.lines.empty()) << c.name;
         EXPECT_EQ(outcome.rows, 0) << c.name;
+        EXPECT_TRUE(f.ResultFiles().isEmpty()) << c.name;
+    }
+}
+
+// The alignment runs from 0 to 100, the profile only from 0 to 50: a batch starts where its mode
+// computes something, and is refused before any file otherwise.
+TEST(ThreeDBatch, RefusesAFirstStationOutsideWhatItsModeComputes)
+{
+    const std::map<QString, QStringList> shortProfile = {
+        {QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
+        {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("0,100,0"), QStringLiteral("50,105,0")}},
+    };
+    const struct {
+        const char* name;
+        double a, b, h;
+        ThreeDMode mode;
+        const char* refusal; ///< null: the batch runs
+    } cases[] = {
+        {"coordinates past the end", 120, 150, 10, ThreeDMode::Coordinates, "起点桩号超出线路范围【K0+000～K0+100】，请重新输入！"},
+        {"3D before the start, downwards", -10, -30, -10, ThreeDMode::ThreeD, "起点桩号超出线路范围【K0+000～K0+100】，请重新输入！"},
+        {"elevation past the profile", 60, 80, 10, ThreeDMode::Elevation, "起点桩号超出线路范围【K0+000～K0+050】，请重新输入！"},
+        {"coordinates past the profile", 60, 80, 10, ThreeDMode::Coordinates, nullptr},
+        {"3D past the profile", 60, 80, 10, ThreeDMode::ThreeD, nullptr},
+    };
+    for (const auto& c : cases) {
+        ScreenFixture f(shortProfile);
+        engine::RecordingUserPort user;
+        engine::RecordingProgress progress;
+        const auto outcome = RunBatch(Request(f, c.a, c.b, 0, c.h, c.mode), f.mxk, user, progress);
+        if (!c.refusal) {
+            EXPECT_TRUE(user.messages.empty()) << c.name;
+            EXPECT_EQ(outcome.rows, 3) << c.name;
+            continue;
+        }
+        ASSERT_EQ(user.messages.size(), 1u) << c.name;
+        EXPECT_EQ(user.messages[0], std::make_pair(std::string("错误提示"), std::string(c.refusal))) << c.name;
+        EXPECT_TRUE(outcome.file.empty()) << c.name;
+        EXPECT_TRUE(progress.lines.empty()) << c.name;
         EXPECT_TRUE(f.ResultFiles().isEmpty()) << c.name;
     }
 }
@@ -218,6 +258,21 @@ TEST(ThreeDScreen, BatchShowsProgressRangeAndTiming)
     ASSERT_EQ(f.services.messages.messages.size(), 1u);
     EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
     EXPECT_EQ(f.ResultFiles().size(), 1);
+}
+
+TEST(ThreeDScreen, ABatchThatCannotStartSaysSoAndWritesNothing)
+{
+    ScreenFixture f;
+    ThreeDScreen screen(f.context);
+    Find<QLineEdit>(screen, "Text1")->setText(QStringLiteral("200"));
+    Find<QLineEdit>(screen, "Text2")->setText(QStringLiteral("300"));
+    Click(screen, "批量计算");
+    ASSERT_EQ(f.services.messages.messages.size(), 1u);
+    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("起点桩号超出线路范围【K0+000～K0+100】，请重新输入！"));
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(Find<QLabel>(screen, "Label13")->text(), QStringLiteral("【K0+000～K0+100】")); // the range as labelled
+    EXPECT_TRUE(f.ResultFiles().isEmpty());
+    EXPECT_TRUE(Find<QLabel>(screen, "Label17")->text().isEmpty());
 }
 
 TEST(ThreeDScreen, QuitsOnlyWhenConfirmed)
