@@ -432,6 +432,31 @@ TEST_F(WorkbookTest, LimitsCountEveryNamingOfAPartAndTheTreeItsCellsMake)
             "工作簿“" + std::string(name) + "”过大：读入它要用的内存超过 1024 MB，已拒绝打开。");
 }
 
+TEST_F(WorkbookTest, CellsWrittenIntoDuplicateOrDisorderedRowsAreTheOnesReadBack)
+{
+    // Row 3 twice (the reader shows the later A3), row 1 after it.
+    const fs::path path = m_dir / "rows.xlsx";
+    WriteSheetWorkbook(path,
+        "<row r=\"3\"><c r=\"A3\"><v>1</v></c></row><row r=\"1\"><c r=\"A1\"><v>10</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><v>5</v></c></row>",
+        1);
+    WorkbookStatus status;
+    auto workbook = Workbook::Open(path, status);
+    ASSERT_TRUE(workbook) << status.message;
+    Worksheet& sheet = *workbook->Sheet("s1");
+    EXPECT_EQ(sheet.Value(3, 1), CellValue::Number(2));
+    sheet.SetNumber(3, 1, 9);
+    sheet.Clear(3, 2);
+    sheet.SetNumber(3, 3, 7);
+    sheet.SetNumber(1, 1, 11);
+    sheet.SetNumber(2, 1, 4);
+    ASSERT_TRUE(workbook->Save());
+    auto reopened = Workbook::Open(path, status);
+    ASSERT_TRUE(reopened) << status.message;
+    EXPECT_EQ(reopened->Sheet("s1")->Cells(), (std::map<std::pair<int, int>, CellValue> {{{1, 1}, CellValue::Number(11)},
+        {{2, 1}, CellValue::Number(4)}, {{3, 1}, CellValue::Number(9)}, {{3, 3}, CellValue::Number(7)}}));
+}
+
 TEST_F(WorkbookTest, ArchiveWithoutWorkbookPartIsDamaged)
 {
     const fs::path path = m_dir / "empty.xlsx";
