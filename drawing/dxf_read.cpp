@@ -10,6 +10,7 @@
 
 #include "files/text_file.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -130,21 +131,21 @@ CheckedText CheckText(std::string_view content)
     // dxflib starts a record at every group 0 or 9, of the type its value names.
     std::string_view record;
     struct Declared {
-        const CountGroup* group;
+        std::size_t group; // in kCountGroups
         int count;
         std::size_t line;
     };
     std::vector<Declared> counts; // of the record
-    std::map<int, int> items; // the record's groups by code
+    std::array<int, std::size(kCountGroups)> items {}; // the record's values of each count group
     const auto recordEnds = [&] {
         for (const Declared& declared : counts)
-            if (declared.count > items[declared.group->itemCode]) {
+            if (declared.count > items[declared.group]) {
                 checked.countLine = declared.line;
                 checked.count = declared.count;
                 return false;
             }
         counts.clear();
-        items.clear();
+        items.fill(0);
         return true;
     };
     Group g;
@@ -159,13 +160,18 @@ CheckedText CheckText(std::string_view content)
             record = g.value;
             continue;
         }
-        ++items[g.code];
-        for (const CountGroup& group : kCountGroups)
-            if (group.record == record && group.code == g.code) {
+        for (std::size_t k = 0; k < std::size(kCountGroups); ++k) {
+            const CountGroup& group = kCountGroups[k];
+            if (group.record != record)
+                continue;
+            if (g.code == group.itemCode) {
+                ++items[k];
+            } else if (g.code == group.code) {
                 // Read as dxflib reads it: strtol, kept in an int.
                 const int declared = static_cast<int>(std::strtol(std::string(g.value).c_str(), nullptr, 10));
-                counts.push_back({ &group, declared, cursor.LineNumber() });
+                counts.push_back({ k, declared, cursor.LineNumber() });
             }
+        }
     }
     checked.longLine = cursor.LongLine();
     return checked;
