@@ -1,5 +1,7 @@
 #include "app/cli_commands.h"
 
+#include "engine/text.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -163,6 +165,20 @@ bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& va
         return false;
     }
     value = *number;
+    return true;
+}
+
+bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text,
+    CommandResult& result)
+{
+    text = args[i] == "_" ? std::string() : args[i];
+    for (const char c : text) {
+        const int accepted = signedBox ? engine::FilterSignedNumberKey(c) : engine::FilterNumberKey(c);
+        if (accepted == 0) {
+            result = CommandResult::Usage("the box does not take \"" + args[i] + "\"");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -105,6 +105,11 @@ using files::JoinFields;
 bool ReadNumberArg(const std::vector<std::string>& args, std::size_t i, double& value, CommandResult& result);
 bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& value, CommandResult& result);
 
+/// Reads args[i] as the text typed into a number box: "_" stands for an empty box, and a character
+/// the box's key filter refuses (a sign in an unsigned box, a letter) is a usage error.
+bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text,
+    CommandResult& result);
+
 // One declaration per group of app/cli_groups.h.
 #define QV_CLI_GROUP(Name) void Add##Name##Commands(CommandTable& table);
 #include "app/cli_groups.h"

@@ -1,7 +1,10 @@
 #include "app/screens.h"
 
+#include "bridge/screens.h"
+#include "earthwork/screens.h"
 #include "project/screens.h"
 #include "route/screens.h"
+#include "tools/screens.h"
 
 namespace qv::app {
 
@@ -9,6 +12,9 @@ void RegisterAllScreens(ui::ScreenHost& host, project::AppContext& context)
 {
     project::RegisterScreens(host, context);
     route::RegisterScreens(host, context);
+    bridge::RegisterScreens(host, context);
+    earthwork::RegisterScreens(host, context);
+    tools::RegisterScreens(host, context);
 }
 
 } // namespace qv::app

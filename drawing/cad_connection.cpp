@@ -73,6 +73,14 @@ Vertex SurveyVertex(double x, double y) { return { y, x, 0 }; }
 
 } // namespace
 
+int StandardLayerNumber(std::string_view layerName)
+{
+    for (std::size_t i = 0; i < kStandardLayers.size(); ++i)
+        if (kStandardLayers[i].name == layerName)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
 CadConnection::CadConnection(engine::UserPort& messages, CadLauncher launcher)
     : m_messages(messages)
     , m_launcher(std::move(launcher))
@@ -132,6 +140,15 @@ void CadConnection::ReopenDrawing(const std::filesystem::path& path)
         throw CadError("未连接绘图程序");
     m_application->ReopenDocument(path);
     m_document = m_application->ActiveDocumentShared();
+}
+
+void CadConnection::NewDrawing()
+{
+    if (!m_application)
+        throw CadError("未连接绘图程序");
+    m_application->AddDocument();
+    m_document = m_application->ActiveDocumentShared();
+    ActiveDocument().SetLineWeightDisplay(true);
 }
 
 void CadConnection::SaveAs(const std::filesystem::path& path) { ActiveDocument().SaveAs(path); }

@@ -24,6 +24,8 @@ using CadLauncher = std::function<std::shared_ptr<CadApplication>()>;
 constexpr int kStandardLayerCount = 14;
 /// Shown when a drawing is started, or a drawing file opened, while another drawing runs.
 inline constexpr char kDrawingBusyText[] = "正在绘图，请等当前绘图完成后再试！";
+/// The number (1 to 14) `SetLayer` takes for the standard layer named `layerName`; 0 for another layer.
+int StandardLayerNumber(std::string_view layerName);
 /// Name of the element-table block that `AddTableText` fills.
 inline constexpr std::string_view kTableBlockName = "线元要素表";
 
@@ -54,6 +56,9 @@ public:
     /// Closes the active document, opens `path` and takes the new document and its model space.
     /// Throws CadError when the file cannot be read; the drawing that was open then stays.
     void ReopenDrawing(const std::filesystem::path& path);
+    /// Starts a new empty drawing in the application (Documents.Add) and takes it as the active
+    /// document; throws CadError when not connected.
+    void NewDrawing();
     /// Writes the active document to `path`, replacing a file of that name; throws CadError.
     void SaveAs(const std::filesystem::path& path);
 

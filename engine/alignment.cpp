@@ -20,6 +20,17 @@ long SpiralPanels(double length)
     return static_cast<long>(std::clamp(n, double(kMinPanels), double(kMaxPanels)));
 }
 
+double SpiralRadiusFromParameter(double parameterA, double radius, double length, double limit)
+{
+    if (parameterA == 0)
+        return 0;
+    const double aa = parameterA * parameterA;
+    const double r = std::abs(radius) * aa / (aa - std::abs(radius) * length);
+    if (!std::isfinite(r) || std::abs(r) > limit)
+        return 0;
+    return r * SignOf(radius);
+}
+
 double AzimuthDegrees(double tangentRad)
 {
     const double d = 180 * tangentRad / kPi - 360 * std::floor(tangentRad / kPi / 2);

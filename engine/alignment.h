@@ -54,6 +54,11 @@ ElementGeometry ComputeElementPoint(double station, double offset, double skewRa
 /// nullptr when none does (a gap in the table).
 const ElementRecord* FindElement(std::span<const ElementRecord> elements, double station);
 
+/// The radius at one end of a spiral of parameter `parameterA` and `length` metres whose other end
+/// has the signed `radius`: |R|·A²/(A² − |R|·length) with the sign of R. 0 (a straight) when A is
+/// 0, when the result exceeds `limit` metres in size, or when A² = |R|·length.
+double SpiralRadiusFromParameter(double parameterA, double radius, double length, double limit);
+
 /// Tangent azimuth in degrees brought into [0, 360) by whole turns, then the whole-degree snap.
 double AzimuthDegrees(double tangentRad);
 

@@ -4,6 +4,17 @@
 
 namespace qv::engine {
 
+SectionCover CoverOf(std::span<const SectionRecord> widths, std::span<const SectionRecord> slopes, double station)
+{
+    for (const std::span<const SectionRecord> table : {widths, slopes}) {
+        if (table.size() < 2)
+            return SectionCover::TableShort;
+        if (station < table.front().station || station > table.back().station)
+            return SectionCover::OutsideTables;
+    }
+    return SectionCover::Defined;
+}
+
 std::vector<SectionRecord> OrderedSectionTable(std::span<const SectionRecord> table)
 {
     std::vector<SectionRecord> ordered(table.begin(), table.end());

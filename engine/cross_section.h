@@ -17,6 +17,17 @@ struct SectionRecord {
     bool operator==(const SectionRecord&) const = default;
 };
 
+/// Whether the tables of one half of the road give a cross-section at a station.
+enum class SectionCover {
+    Defined,
+    OutsideTables, ///< the station lies before the first or after the last change station of a table
+    TableShort,    ///< a table has fewer than two records
+};
+
+/// The cover of the ordered `widths` and `slopes` tables at `station`, each table checked in that
+/// order: fewer than two records, then the station outside its change stations.
+SectionCover CoverOf(std::span<const SectionRecord> widths, std::span<const SectionRecord> slopes, double station);
+
 /// `table` in ascending order of change stations, records at the same station kept in file order.
 /// The editors only append, so a change station added later still takes its place along the route.
 std::vector<SectionRecord> OrderedSectionTable(std::span<const SectionRecord> table);

@@ -46,6 +46,23 @@ double SectionNumber(const SectionValue& value)
     return NumericValue(std::get<std::string>(value));
 }
 
+std::string ElevationTextAtOffset(const SectionResult& r, double g)
+{
+    if (g < r.width1)
+        return RoundTo(r.centreElevation + 0.01 * g * r.slope1, 4);
+    if (g < r.width1 + r.width2)
+        return RoundTo(r.edge1 + 0.01 * (g - r.width1) * r.slope2, 4);
+    if (g <= r.width1 + r.width2 + r.width3)
+        return RoundTo(r.edge2 + 0.01 * (g - r.width1 - r.width2) * r.slope3, 4);
+    return std::string(kEdgeElevationPrefix) + RoundTo(r.edge3, 4);
+}
+
+SectionCover Mxk::CrossSectionCoverAt(double station, double offset)
+{
+    const RoadSide side = offset < 0 ? RoadSide::Left : RoadSide::Right;
+    return CoverOf(m_tables.Widths(side), m_tables.Slopes(side), station);
+}
+
 Mxk::Mxk(UserPort& messages) : m_messages(messages) { }
 
 void Mxk::SetParameterFolder(std::filesystem::path folder) { m_tables.SetFolder(std::move(folder)); }
@@ -119,15 +136,12 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
     const std::span<const SectionRecord> widths = m_tables.Widths(side);
     const std::span<const SectionRecord> slopes = m_tables.Slopes(side);
     m_sectionStatus = 0;
-    const auto centreOnly = [&]() -> SectionValue { return NumericValue(ElevationAt(station)); };
-    for (const std::span<const SectionRecord> table : { widths, slopes }) {
-        if (table.size() < 2) {
-            SectionValue centre = centreOnly();
+    const SectionCover cover = CoverOf(widths, slopes, station);
+    if (cover != SectionCover::Defined) {
+        SectionValue centre = NumericValue(ElevationAt(station));
+        if (cover == SectionCover::TableShort)
             m_sectionStatus = kSectionTableShort;
-            return centre;
-        }
-        if (station < table.front().station || station > table.back().station)
-            return centreOnly();
+        return centre;
     }
     const std::array<double, 3> w = InterpolateSection(widths, station);
     const std::array<double, 3> s = InterpolateSection(slopes, station);
@@ -150,13 +164,7 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
     const double g = std::abs(offset);
     if (g == kSectionOnlyOffset)
         return h;
-    if (g < r.width1)
-        return Round(h + 0.01 * g * r.slope1, 4, m_messages);
-    if (g < r.width1 + r.width2)
-        return Round(r.edge1 + 0.01 * (g - r.width1) * r.slope2, 4, m_messages);
-    if (g <= r.width1 + r.width2 + r.width3)
-        return Round(r.edge2 + 0.01 * (g - r.width1 - r.width2) * r.slope3, 4, m_messages);
-    return std::string(kEdgeElevationPrefix) + Round(r.edge3, 4, m_messages);
+    return ElevationTextAtOffset(r, g);
 }
 
 Mxk::InverseWalk Mxk::WalkToFoot(std::span<const ElementRecord> elements, double x, double y, double start)

@@ -108,6 +108,11 @@ using SectionValue = std::variant<double, std::string>;
 /// text (0 for "边高…").
 double SectionNumber(const SectionValue& value);
 
+/// The elevation text at the distance `g` (m, ≥ 0) from the centre line of the half cross-section
+/// `r` by its band rules: four decimals inside the bands, "边高" and the outer-edge elevation beyond
+/// the outer edge. Any g is a distance here, 100.001 too.
+std::string ElevationTextAtOffset(const SectionResult& r, double g);
+
 class Mxk {
 public:
     explicit Mxk(UserPort& messages);
@@ -144,6 +149,11 @@ public:
     /// fills `sectionResult()` and sets `sectionStatus()`. |offset| = 100.001 returns the centre
     /// elevation as a number and only fills the record.
     SectionValue CrossSectionAt(double station, double offset);
+
+    /// Whether `CrossSectionAt`(station, offset) would compute the half cross-section of the side of
+    /// `offset` (negative: left, else right) rather than give the centre elevation alone. Reads the
+    /// side's tables; changes no record or status.
+    SectionCover CrossSectionCoverAt(double station, double offset);
 
     /// Station, offset and design elevation of the measured point (X, Y) (m), walking the alignment
     /// from the first station of `alignmentRange()` until a step is at most 0.1 mm or an end is

@@ -115,6 +115,38 @@ double RoundHalfEven(double v, int places)
 
 double NumericValue(std::string_view text) { return files::LeadingNumber(text); }
 
+bool IsNumberText(std::string_view text)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos)
+        return false;
+    text = text.substr(first, last - first + 1);
+    std::size_t i = 0;
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; i < text.size() && (isDigit(text[i]) || (text[i] == '.' && !point)); ++i) {
+        point = point || text[i] == '.';
+        digits += isDigit(text[i]) ? 1 : 0;
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t exponentStart = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == exponentStart)
+            return false;
+    }
+    return i == text.size();
+}
+
 std::string GeneralNumberText(double v)
 {
     if (!std::isfinite(v))
@@ -137,6 +169,8 @@ std::string GeneralNumberText(double v)
     }
     return v < 0 ? "-" + text : text;
 }
+
+std::string RoundedNumberText(double v, int places) { return GeneralNumberText(RoundHalfEven(v, places)); }
 
 std::string FixedText(double v, int minIntegerDigits, int decimals)
 {
@@ -196,6 +230,16 @@ std::string StationTextFixed(double stationM, std::string_view prefix)
     const double a = std::fabs(stationM);
     const double km = Int(a / 1000);
     return std::string(prefix) + GeneralNumberText(km) + "+" + FixedText(a - 1000 * km, 3, 3);
+}
+
+double StationValue(std::string_view text)
+{
+    const std::size_t plus = text.find('+');
+    if (plus == std::string_view::npos)
+        return NumericValue(NumericChars(text));
+    const std::string kilometres = NumericChars(text.substr(0, plus));
+    const double a = 1000 * std::fabs(NumericValue(kilometres)) + NumericValue(NumericChars(text.substr(plus + 1)));
+    return kilometres.starts_with('-') ? -a : a;
 }
 
 std::string RoundTo(double v, int places)
@@ -387,6 +431,14 @@ std::string NumericChars(std::string_view text)
             kept += c;
     }
     return kept;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const unsigned char c : text)
+        count += (c & 0xC0) != 0x80; // every byte but a continuation byte starts a character
+    return count;
 }
 
 int FilterSignedNumberKey(int keyCode)

@@ -29,9 +29,17 @@ double Int(double v);
 /// non-numeric text reads 0; reading stops at the first character that cannot continue a number.
 double NumericValue(std::string_view text);
 
+/// True when the whole text, blanks around it aside, is one number: an optional sign, digits with
+/// at most one "." (at least one digit) and an optional exponent. "1.2.3", "-", "12a" are not.
+bool IsNumberText(std::string_view text);
+
 /// General number form: up to 15 significant digits, no trailing zeros, plain decimal notation
 /// (never an exponent), "-" for negatives, "0" for zero. Examples: -2, 1.5, 0.3 (for 0.1 + 0.2).
 std::string GeneralNumberText(double v);
+
+/// Plain number text of v rounded half-even to `places` (0..6) decimals: the general form of the
+/// rounded value, so 12.34500 gives 12.345 and -0.00001 with 4 places gives 0.
+std::string RoundedNumberText(double v, int places);
 
 /// v with at least `minIntegerDigits` integer digits (leading zeros) and exactly `decimals`
 /// decimals, rounded half away from zero on v's 15-significant-digit decimal value (so 2.0005
@@ -53,6 +61,12 @@ std::string StationText(std::string_view stationText, std::string_view prefix);
 
 /// Station text of the absolute value, always three decimals: -12.5 → K0+012.500.
 std::string StationTextFixed(double stationM, std::string_view prefix);
+
+/// The station a station text stands for: kilometres (the digits before "+") times 1000 plus the
+/// metres after it, negative when the text begins with "-" (-K0+050.000 → −50, K1+1000.000 →
+/// 2000). A text without "+" reads as its plain number; characters other than "-", ".", "/" and
+/// digits are skipped on both sides (the prefix, blanks).
+double StationValue(std::string_view text);
 
 // ---- Rounding and angles ---------------------------------------------------------------------
 
@@ -121,6 +135,9 @@ double WrapDegrees(double angleDeg);
 
 /// The characters "-", ".", "/" and "0"–"9" of the text, in order (empty when none).
 std::string NumericChars(std::string_view text);
+
+/// Characters (not bytes) of a UTF-8 text: what a label's length in characters counts.
+std::size_t CharacterCount(std::string_view text);
 
 // ---- Key filters of numeric boxes ------------------------------------------------------------
 

@@ -41,7 +41,7 @@ CrossSectionEditorScreen::CrossSectionEditorScreen(AppContext& context, QWidget*
     auto* view = new QPushButton(QStringLiteral("查看文件"));
     view->setObjectName(QStringLiteral("查看文件"));
     connect(view, &QPushButton::clicked, this,
-            [this] { m_context.services.launcher.OpenFolder(m_context.workspace.ParameterFolder()); });
+            [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ParameterFolder()); });
     auto* note = new QLabel(QStringLiteral(
         "说明:横坡模块和宽度模块相对应,横坡值内高外低为负,即中桩向边桩为下坡方向。例如:-2表示标准横坡2%,"
         "边桩比设计中桩低。内高外低5%横坡输入-5:内低外高4%输入4。"));

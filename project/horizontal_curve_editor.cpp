@@ -1,5 +1,6 @@
 #include "project/horizontal_curve_editor.h"
 
+#include "engine/alignment.h"
 #include "engine/mxk.h"
 #include "engine/text.h"
 #include "files/number_reading.h"
@@ -20,7 +21,7 @@ double Value(const std::string& text)
 
 std::string RadiusText(double radius)
 {
-    return engine::GeneralNumberText(Value(engine::RoundTo(radius, kRadiusDecimals)));
+    return engine::RoundedNumberText(radius, kRadiusDecimals);
 }
 
 } // namespace
@@ -51,24 +52,27 @@ std::optional<SpiralRadius> SpiralRadiusFromA(const ElementTexts& boxes)
     if (length == 0)
         return std::nullopt;
 
-    const double aa = a * a;
     if (r != 0) {
-        const double radius = r * aa / (aa - r * length);
-        result.text = std::fabs(radius) > kLargestRadius || !std::isfinite(radius) ? "0" : RadiusText(radius);
+        result.text = RadiusText(engine::SpiralRadiusFromParameter(a, r, length, kLargestRadius));
         result.message = kLargeRadiusDoneText;
     } else {
-        result.text = RadiusText(aa / length);
+        result.text = RadiusText(a * a / length);
         result.message = kSmallRadiusDoneText;
     }
     return result;
 }
 
-const char* ElementProblem(const ElementTexts& boxes)
+bool ElementIncomplete(const ElementTexts& boxes)
 {
     for (const auto& text : boxes)
         if (text.empty())
-            return kElementMissingText;
-    if (boxes[kStartStation] == boxes[kEndStation] || Value(boxes[kStartStation]) == Value(boxes[kEndStation]))
+            return true;
+    return boxes[kStartStation] == boxes[kEndStation] || Value(boxes[kStartStation]) == Value(boxes[kEndStation]);
+}
+
+const char* ElementProblem(const ElementTexts& boxes)
+{
+    if (ElementIncomplete(boxes))
         return kElementMissingText;
     if (IsAMarker(boxes[kStartRadius]) || IsAMarker(boxes[kEndRadius]))
         return kAMarkerLeftText;

@@ -41,9 +41,14 @@ struct SpiralRadius {
 };
 
 /// The missing end radius of a spiral from A, the length L = |end − start| and the radius R at the
-/// other end: R·A²/(A² − R·L) (written "0" beyond 1,000,000 m), or A²/L from a straight (R = 0).
+/// other end: |R|·A²/(A² − |R|·L) with the sign of R (written "0" beyond 1,000,000 m), or A²/L from a
+/// straight (R = 0).
 /// nullopt when the boxes do not hold the data (no A-marker with a radius beside it, or L = 0).
 std::optional<SpiralRadius> SpiralRadiusFromA(const ElementTexts& boxes);
+
+/// True when a box of the element is empty or its start and end stations are equal, as texts or as
+/// values (100 and 100.0): the element is not given or has no length.
+bool ElementIncomplete(const ElementTexts& boxes);
 
 /// Why an element cannot be appended, or nullptr when it can. An element whose start and end
 /// stations have the same value (100 and 100.0) counts as equal stations: it has no length.

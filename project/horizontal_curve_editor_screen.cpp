@@ -2,6 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
+#include "ui/fs_path.h"
 #include "ui/screen_widgets.h"
 #include "project/parameter_list.h"
 
@@ -95,7 +96,7 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
 
     connect(aButton, &QPushButton::clicked, this, &HorizontalCurveEditorScreen::ComputeRadiusFromA);
     connect(add, &QPushButton::clicked, this, &HorizontalCurveEditorScreen::AddElement);
-    connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.EditTextFile(File()); });
+    connect(view, &QPushButton::clicked, this, [this] { m_context.services.user.EditTextFile(ui::ToFsPath(File())); });
 
     m_records->Open(File());
 }

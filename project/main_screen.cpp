@@ -470,8 +470,7 @@ void MainScreen::openProjectFolder(const QString& folder)
 {
     if (!needProject())
         return;
-    if (!m_context.services.launcher.OpenFolder(folder))
-        m_context.services.messages.Info(QStringLiteral("无法打开文件夹：") + folder, kNoticeTitle);
+    m_context.services.user.OpenFolder(ui::ToFsPath(folder));
 }
 
 void MainScreen::tick()

@@ -73,7 +73,7 @@ MireldaScreen::MireldaScreen(AppContext& context, QWidget* parent) : QWidget(par
         OpenMireldaWorkbook(dataRoot, m_context.services.user);
     });
     connect(convert, &QPushButton::clicked, this, &MireldaScreen::Convert);
-    connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.OpenFolder(m_context.workspace.DataRoot()); });
+    connect(view, &QPushButton::clicked, this, [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().DataRoot()); });
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -8,9 +8,8 @@
 
 #include <QString>
 
-#include <fstream>
-#include <functional>
-#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace qv::project {
 
@@ -48,32 +47,39 @@ public:
 
     bool Run(AlignmentSource source)
     {
-        return Open("断链参数.txt") && Breaks(Sheet(kBreakSheet)) && Open("平曲线参数.txt")
-            && (source == AlignmentSource::PointsOfIntersection ? Intersections(Sheet(kIntersectionSheet))
-                                                                : Elements(Sheet(kElementSheet)))
-            && Open("竖曲线参数.txt") && Profile(Sheet(kProfileSheetName)) && Open("超高加宽参数.txt") && Sections()
-            && Open("边坡参数.txt") && Slopes(Sheet(kLeftSlopeSheet), "左幅边坡", "0,")
-            && Slopes(Sheet(kRightSlopeSheet), "右幅边坡", "1,") && Open("点数据.txt") && Points(Sheet(kPointSheet));
+        return Read("断链参数.txt", kBreakSheet, &Converter::Breaks)
+            && (source == AlignmentSource::PointsOfIntersection
+                    ? Read("平曲线参数.txt", kIntersectionSheet, &Converter::Intersections)
+                    : Read("平曲线参数.txt", kElementSheet, &Converter::Elements))
+            && Read("竖曲线参数.txt", kProfileSheetName, &Converter::Profile)
+            && Read("超高加宽参数.txt", kStandardSectionSheet, &Converter::Sections)
+            && Read("边坡参数.txt", kLeftSlopeSheet, &Converter::Slopes)
+            && Read("边坡参数.txt", kRightSlopeSheet, &Converter::Slopes)
+            && Read("点数据.txt", kPointSheet, &Converter::Points);
     }
 
     ExchangeOutcome outcome;
+    /// The sheets read that gave no line, in order: no file was written for them.
+    std::vector<std::string_view> emptySheets;
 
 private:
-    Worksheet& Sheet(std::string_view name) { return *m_workbook.Sheet(name); }
-
-    // The file exists, possibly empty, before its sheet is read.
-    bool Open(const char* name)
+    // Converts `sheet` into `file`, which is made by the first line written to it: a sheet
+    // without data leaves no empty file behind.
+    bool Read(const char* file, std::string_view sheet, bool (Converter::*convert)(Worksheet&))
     {
-        m_file = m_folder / name;
-        std::ofstream(m_file, std::ios::binary | std::ios::app);
-        if (!fs::is_regular_file(m_file)) {
-            m_user.Message(kErrorTitle, "无法写入文件“" + std::string(name) + "”。");
+        m_file = m_folder / file;
+        const std::size_t before = m_lines;
+        if (!(this->*convert)(*m_workbook.Sheet(sheet)))
             return false;
-        }
-        outcome.written.push_back(m_file);
+        if (m_lines == before)
+            emptySheets.push_back(sheet);
         return true;
     }
-    bool Line(const std::string& line) { return AppendParameterLine(m_file, line, m_user, outcome); }
+    bool Line(const std::string& line)
+    {
+        ++m_lines;
+        return AppendParameterLine(m_file, line, m_user, outcome);
+    }
     bool Stop(const std::string& text)
     {
         m_user.Message(kErrorTitle, text);
@@ -95,7 +101,7 @@ private:
         return true;
     }
 
-    bool Intersections(const Worksheet& sheet)
+    bool Intersections(Worksheet& sheet)
     {
         if (sheet.Value(4, 2).IsEmpty())
             return true;
@@ -149,7 +155,7 @@ private:
         return true;
     }
 
-    bool Profile(const Worksheet& sheet)
+    bool Profile(Worksheet& sheet)
     {
         if (sheet.Value(3, 2).IsEmpty() || sheet.Value(3, 3).IsEmpty())
             return true;
@@ -170,22 +176,24 @@ private:
         return Line(point(r));
     }
 
-    bool Sections()
+    // The standard section, then the two sides (read only after a standard section).
+    bool Sections(Worksheet& standard)
     {
-        const Worksheet& standard = Sheet(kStandardSectionSheet);
         if (standard.Value(4, 1).IsEmpty() && standard.Value(4, 2).IsEmpty())
             return true;
         if (!Line(!standard.Value(4, 1).IsEmpty()
                     ? "0," + Rounded(standard.Value(4, 1), 3)
                     : "1," + Rounded(standard.Value(4, 2), 3) + "," + Rounded(standard.Value(4, 3), 3)))
             return false;
-        return SectionSide(Sheet(kLeftSectionSheet), "0,") && SectionSide(Sheet(kRightSectionSheet), "1,");
+        return Read("超高加宽参数.txt", kLeftSectionSheet, &Converter::SectionSide)
+            && Read("超高加宽参数.txt", kRightSectionSheet, &Converter::SectionSide);
     }
 
     // Up to ten groups of 12 columns from B; the rows of its two tables end at the first
     // incomplete one, silently.
-    bool SectionSide(const Worksheet& sheet, const std::string& side)
+    bool SectionSide(Worksheet& sheet)
     {
+        const std::string side = sheet.Name() == kLeftSectionSheet ? "0," : "1,";
         for (int g = 0; g < kGroups; ++g) {
             const int c = 2 + kSectionGroupWidth * g;
             if (!RowComplete(sheet, 3, c, c + 3))
@@ -207,15 +215,16 @@ private:
     }
 
     // Up to ten groups of 7 columns from B: the group in row 3, its slope rows from row 5.
-    bool Slopes(const Worksheet& sheet, const std::string& name, const std::string& side)
+    bool Slopes(Worksheet& sheet)
     {
+        const std::string side = sheet.Name() == kLeftSlopeSheet ? "0," : "1,";
         for (int g = 0; g < kGroups; ++g) {
             const int c = 2 + kSlopeGroupWidth * g;
             if (!RowComplete(sheet, 3, c, c + 5))
                 break;
             const std::string type = Plain(sheet.Value(3, c + 1));
             if (type != "挖方" && type != "填方")
-                return Stop("缺少数据，请检查【" + name + "】第3行第" + std::to_string(c + 1) + "列数据的类型只能为：挖方or填方！");
+                return Stop("缺少数据，请检查【" + sheet.Name() + "】第3行第" + std::to_string(c + 1) + "列数据的类型只能为：挖方or填方！");
             const bool flag = ReducedValue(sheet.Value(3, c + 4)) != 0 || ReducedValue(sheet.Value(3, c + 5)) != 0;
             if (!Line(side + Plain(sheet.Value(3, c)) + "," + (type == "挖方" ? "0" : "1") + ","
                     + Rounded(sheet.Value(3, c + 2), 3) + "," + Rounded(sheet.Value(3, c + 3), 3) + ","
@@ -224,7 +233,7 @@ private:
             for (int r = 5; r <= kMaxRow && RowComplete(sheet, r, c, c + 5); ++r) {
                 const std::string kind = Plain(sheet.Value(r, c));
                 if (kind != "坡面" && kind != "平台")
-                    return Stop("缺少数据，请检查【" + name + "】第" + std::to_string(r) + "行第" + std::to_string(c)
+                    return Stop("缺少数据，请检查【" + sheet.Name() + "】第" + std::to_string(r) + "行第" + std::to_string(c)
                         + "列数据的类型只能为：坡面or平台！");
                 if (!Line(std::string(kind == "坡面" ? "0" : "1") + "," + Plain(sheet.Value(r, c + 1)) + ","
                         + General(sheet.Value(r, c + 2)) + "," + General(sheet.Value(r, c + 3)) + ","
@@ -235,7 +244,7 @@ private:
         return true;
     }
 
-    bool Points(const Worksheet& sheet)
+    bool Points(Worksheet& sheet)
     {
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
             if (!RowComplete(sheet, r, 2, 5))
@@ -254,6 +263,7 @@ private:
     engine::UserPort& m_user;
     Workbook& m_workbook;
     fs::path m_file;
+    std::size_t m_lines = 0;
     std::vector<Break> m_breaks;
 };
 
@@ -276,6 +286,15 @@ bool InsideWithoutLinks(const fs::path& dataRoot, const fs::path& folder)
         if (fs::is_symlink(fs::symlink_status(step, ec)))
             return false;
     return true;
+}
+
+// One message for every sheet that gave nothing (title "提示").
+std::string EmptySheetsText(const std::vector<std::string_view>& sheets)
+{
+    std::string names;
+    for (const std::string_view sheet : sheets)
+        names += (names.empty() ? "【" : "、【") + std::string(sheet) + "】";
+    return names + "表中没有数据，未生成其参数文件。";
 }
 
 } // namespace
@@ -346,6 +365,10 @@ ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::stri
     Converter converter(folder, mxk, user, *workbook);
     if (!converter.Run(source))
         return converter.outcome; // stopped: the workbook is left unsaved
+    if (!converter.emptySheets.empty())
+        user.Message("提示", EmptySheetsText(converter.emptySheets));
+    if (converter.outcome.written.empty())
+        return converter.outcome; // nothing found: nothing computed to save, nothing to show
     if (const WorkbookStatus saved = workbook->Save(); !saved) {
         user.Message(kErrorTitle, saved.message);
         return converter.outcome;

@@ -48,7 +48,7 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
     editors->addWidget(folder, 0, column);
     connect(folder, &QPushButton::clicked, this, [this] {
         if (NeedProject())
-            m_context.services.launcher.OpenFolder(m_context.workspace.ParameterFolder());
+            m_context.services.user.OpenFolder(m_context.workspace.Paths().ParameterFolder());
     });
 
     QPushButton* exportButton = ui::NamedButton(QStringLiteral("生成参数"), QStringLiteral("平竖横宽数据生成Excel表格"));

@@ -147,6 +147,8 @@ void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_vie
 
 // ---- import ----
 
+// A station cell: a number as it is, a station text (K1+345.000) as km·1000 + metres.
+double StationCell(const CellValue& cell) { return cell.IsNumber() ? cell.number() : engine::StationValue(cell.text()); }
 
 std::string RowText(int row) { return std::to_string(row); }
 
@@ -185,12 +187,15 @@ private:
         ElementChain chain(m_mxk, sheet, 3, 4);
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
             // Equal stations make an element without length, whatever their texts look like.
-            const double start = ReducedValue(sheet.Value(r, 2));
-            const double end = ReducedValue(sheet.Value(r, 3));
+            const double start = StationCell(sheet.Value(r, 2));
+            const double end = StationCell(sheet.Value(r, 3));
             if (!RowComplete(sheet, r, 2, 8) || start == end)
                 return Stop("缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
             const double rowAzimuth = TakeAzimuth(sheet, r, 6, 9);
-            if (!Append("平曲线参数.txt", ElementFields(sheet, r, 4, rowAzimuth, 7)))
+            std::vector<std::string> fields = ElementFields(sheet, r, 4, rowAzimuth, 7);
+            fields[0] = engine::PatternText(start, "0.000");
+            fields[1] = engine::PatternText(end, "0.000");
+            if (!Append("平曲线参数.txt", fields))
                 return false;
             if (!computeChain)
                 continue;
@@ -206,7 +211,7 @@ private:
             if (!RowComplete(sheet, r, 2, 4))
                 return Stop("缺少数据，请检查线路参数【竖曲线 】第" + RowText(r) + "行数据的完整性！");
             if (!Append("竖曲线参数.txt",
-                    {ReducedPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.0000"),
+                    {engine::PatternText(StationCell(sheet.Value(r, 2)), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.0000"),
                         ReducedText(sheet.Value(r, 4))}))
                 return false;
         }
@@ -232,7 +237,7 @@ private:
             for (int r = 4; r <= kMaxRow && !sheet.Value(r, c).IsEmpty(); ++r) {
                 if (!RowComplete(sheet, r, c, c + 3))
                     return Stop("缺少数据，请检查线路参数【" + std::string(table.name) + "】第" + RowText(r) + "行数据的完整性！");
-                std::vector<std::string> fields {ReducedPattern(sheet.Value(r, c), "0.000")};
+                std::vector<std::string> fields {engine::PatternText(StationCell(sheet.Value(r, c)), "0.000")};
                 for (int i = 1; i <= 3; ++i) {
                     const CellValue value = sheet.Value(r, c + i);
                     fields.push_back(table.slopes ? engine::GeneralNumberText(100 * ReducedValue(value)) : ReducedText(value));

@@ -2,6 +2,7 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
+#include "ui/fs_path.h"
 #include "ui/screen_widgets.h"
 #include "project/parameter_list.h"
 
@@ -61,7 +62,7 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     setMinimumWidth(380);
 
     connect(add, &QPushButton::clicked, this, &VerticalCurveEditorScreen::AddPoint);
-    connect(view, &QPushButton::clicked, this, [this] { m_context.services.launcher.EditTextFile(File()); });
+    connect(view, &QPushButton::clicked, this, [this] { m_context.services.user.EditTextFile(ui::ToFsPath(File())); });
 
     m_records->Open(File());
 }

@@ -124,7 +124,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     connect(runBatch, &QPushButton::clicked, this, &InverseScreen::RunBatchInverse);
     connect(m_plotPoints, &QPushButton::clicked, this, &InverseScreen::PlotPointsIntoPlan);
     connect(view, &QPushButton::clicked, this,
-            [this] { m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder()); });
+            [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder()); });
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 
     ReadDecimals();

@@ -163,7 +163,7 @@ void PlanDrawingScreen::viewPlan()
 
 void PlanDrawingScreen::viewFolder()
 {
-    m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder());
+    m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder());
 }
 
 } // namespace qv::route

@@ -163,7 +163,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     connect(runBatch, &QPushButton::clicked, this, &ThreeDScreen::RunBatchCalculation);
     connect(m_batchDrawing, &QPushButton::clicked, this, &ThreeDScreen::DrawBatch);
     connect(viewFiles, &QPushButton::clicked, this,
-            [this] { m_context.services.launcher.OpenFolder(m_context.workspace.ResultFolder()); });
+            [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder()); });
     connect(quit, &QPushButton::clicked, this, &ThreeDScreen::AskToQuit);
 
     m_coordinates->setChecked(true);

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <string>
+
 namespace qv::ui {
 
 class Clock {
@@ -16,5 +18,9 @@ class SystemClock final : public Clock {
 public:
     QDateTime Now() const override { return QDateTime::currentDateTime(); }
 };
+
+/// The date and time written into the data folder's files and messages: "yyyy/M/d H:mm:ss"
+/// directly followed by the weekday's name, e.g. 2026/12/13 14:05:09星期日.
+std::string DateTimeWeekdayText(const QDateTime& time);
 
 } // namespace qv::ui

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace qv::ui {
 
@@ -25,12 +27,49 @@ QMessageBox::Icon ToQt(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a widget's input belongs to: popups, dialogs and other transient windows count as
+// the window that opened them.
+QWidget* OwnerWindow(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    while (window->windowType() != Qt::Window && window->parentWidget() != nullptr)
+        window = window->parentWidget()->window();
+    return window;
+}
+
 } // namespace
+
+// Watches the application's input for the window the user acted in last.
+class QtMessageService::ActionWindow final : public QObject {
+public:
+    ActionWindow() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QWidget* Current() const
+    {
+        return m_window != nullptr && m_window->isVisible() ? m_window.data() : QApplication::activeWindow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType())
+            m_window = OwnerWindow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+QtMessageService::QtMessageService() : m_actionWindow(std::make_unique<ActionWindow>()) { }
+
+QtMessageService::~QtMessageService() = default;
 
 MessageAnswer QtMessageService::Ask(MessageButtons buttons, MessageIcon icon, const QString& title, const QString& text)
 {
     QMessageBox box(ToQt(icon), title.isEmpty() ? kApplicationTitle : title, text, QMessageBox::NoButton,
-        QApplication::activeWindow());
+        m_actionWindow->Current());
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

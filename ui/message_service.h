@@ -1,8 +1,11 @@
 #pragma once
 // Modal message boxes. Every screen shows its messages through this interface so tests can answer
-// them from a script; the real implementation puts up a QMessageBox over the active window.
+// them from a script; the real implementation puts up a QMessageBox over the window whose action
+// raised it.
 
 #include <QString>
+
+#include <memory>
 
 namespace qv::ui {
 
@@ -38,10 +41,20 @@ public:
     }
 };
 
-/// QMessageBox over the application's active window.
+/// QMessageBox centred over the window whose action raised it: the window that last took a click
+/// or a key (a popup, a dialog or a message box counts as the window it belongs to) while that is
+/// on view, else the active window. Long work that shows other windows (the drawing viewer) or
+/// closes a dialog first thus still answers over the screen it was started from. Needs the
+/// QApplication.
 class QtMessageService final : public MessageService {
 public:
+    QtMessageService();
+    ~QtMessageService() override;
     MessageAnswer Ask(MessageButtons buttons, MessageIcon icon, const QString& title, const QString& text) override;
+
+private:
+    class ActionWindow;
+    std::unique_ptr<ActionWindow> m_actionWindow;
 };
 
 } // namespace qv::ui

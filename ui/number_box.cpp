@@ -13,6 +13,23 @@ NumberBox::NumberBox(Sign sign, const QString& text, QWidget* parent) : QLineEdi
 {
     // Digits only: an input method would bypass the key filter.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // Text pasted from the context menu or dropped on the box passes the key filter character by
+    // character, as if typed (a comma must never reach a record line).
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& edited) {
+        const auto filter = m_sign == Sign::Signed ? engine::FilterSignedNumberKey : engine::FilterNumberKey;
+        QString kept;
+        int cursor = cursorPosition();
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            if (filter(edited.at(i).unicode()) != 0)
+                kept += edited.at(i);
+            else if (i < cursorPosition())
+                --cursor;
+        }
+        if (kept != edited) {
+            setText(kept);
+            setCursorPosition(cursor);
+        }
+    });
 }
 
 double NumberBox::value() const

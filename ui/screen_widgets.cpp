@@ -1,6 +1,8 @@
 #include "ui/screen_widgets.h"
 
+#include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,18 @@ NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const
     auto* box = new NumberBox(sign, text);
     box->setObjectName(objectName);
     return box;
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<double> FilledValue(const NumberBox* box)
+{
+    if (box->text().isEmpty())
+        return std::nullopt;
+    return box->value();
 }
 
 QLineEdit* ResultBox(const QString& objectName)
@@ -29,11 +43,36 @@ QPushButton* NamedButton(const QString& objectName, const QString& caption)
     return button;
 }
 
+QLabel* HeadingLabel(const QString& text)
+{
+    constexpr double kHeadingScale = 1.3;
+    auto* heading = new QLabel(text);
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * kHeadingScale);
+    heading->setFont(font);
+    return heading;
+}
+
 QLabel* NamedLabel(const QString& objectName)
 {
     auto* label = new QLabel;
     label->setObjectName(objectName);
     return label;
+}
+
+std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,
+                                     int firstRow, int column)
+{
+    std::vector<QLabel*> labels;
+    int row = firstRow;
+    for (const auto& [caption, control] : rows) {
+        labels.push_back(new QLabel(caption));
+        grid->addWidget(labels.back(), row, column);
+        grid->addWidget(control, row++, column + 1);
+    }
+    return labels;
 }
 
 DisabledWhileBusy::DisabledWhileBusy(const std::vector<QWidget*>& controls)

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,12 +21,23 @@ namespace qv::ui {
 
 /// A number box named `objectName` holding `text`.
 NumberBox* NamedNumberBox(const QString& objectName, NumberBox::Sign sign, const QString& text = {});
+/// A UTF-8 text of the logic as a QString.
+QString ToQString(std::string_view text);
+/// The value of a number box, or nullopt while it is empty (screens that refuse empty boxes).
+std::optional<double> FilledValue(const NumberBox* box);
 /// A read-only text box for results.
 QLineEdit* ResultBox(const QString& objectName);
 /// A button named `objectName` showing `caption` (the name when no caption is given).
 QPushButton* NamedButton(const QString& objectName, const QString& caption = {});
+/// The heading of a screen: `text` centred, bold and larger.
+QLabel* HeadingLabel(const QString& text);
 /// An empty label named `objectName`.
 QLabel* NamedLabel(const QString& objectName);
+
+/// Puts each row's caption (a new label) and control side by side in `grid`, from `firstRow` down
+/// in columns `column` and `column` + 1; the labels made, in order.
+std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,
+                                     int firstRow = 0, int column = 0);
 
 /// Disables `controls` while it lives and enables them again after. A batch processes events as it
 /// runs so the window stays responsive; its buttons must not start a second run meanwhile.

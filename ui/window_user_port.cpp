@@ -41,16 +41,27 @@ bool WindowUserPort::AskYesNo(std::string_view title, std::string_view text, eng
     return m_messages.YesNo(Text(text), Text(title), IconOf(icon));
 }
 
-bool WindowUserPort::OpenFile(const std::filesystem::path& file) { return m_launcher.OpenFile(FromFsPath(file)); }
+bool WindowUserPort::OpenFile(const std::filesystem::path& file)
+{
+    return Told(m_launcher.OpenFile(FromFsPath(file)), file);
+}
 
 bool WindowUserPort::OpenFolder(const std::filesystem::path& folder)
 {
-    return m_launcher.OpenFolder(FromFsPath(folder));
+    return Told(m_launcher.OpenFolder(FromFsPath(folder)), folder);
 }
 
 bool WindowUserPort::EditTextFile(const std::filesystem::path& file)
 {
-    return m_launcher.EditTextFile(FromFsPath(file));
+    return Told(m_launcher.EditTextFile(FromFsPath(file)), file);
+}
+
+bool WindowUserPort::Told(bool started, const std::filesystem::path& path)
+{
+    if (!started)
+        m_messages.Info(QStringLiteral("无法打开：") + FromFsPath(path) + QStringLiteral("，请在文件管理器中打开。"),
+            QStringLiteral("提示"));
+    return started;
 }
 
 } // namespace qv::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The user port of the window: messages and questions through the message service, files and
-// folders handed to the desktop through the launcher.
+// folders handed to the desktop through the launcher. A hand-off that started nothing is told
+// ("无法打开：<path>，请在文件管理器中打开。", title "提示"), so the user can go there himself.
 
 #include "engine/user_port.h"
 #include "ui/launcher.h"
@@ -19,6 +20,9 @@ public:
     bool EditTextFile(const std::filesystem::path& file) override;
 
 private:
+    // Tells the user when `started` is false; gives `started`.
+    bool Told(bool started, const std::filesystem::path& path);
+
     MessageService& m_messages;
     Launcher& m_launcher;
 };

@@ -14,6 +14,13 @@ namespace qv::workbook {
 /// No part of a workbook of this program comes near this size; a larger one is refused.
 inline constexpr zip_uint64_t kMaxPartBytes = 256ull << 20;
 
+/// The part `name` of an open archive, or nullopt when it has no such part or, with `error` set,
+/// it cannot be read.
+std::optional<std::string> ReadPart(zip_t* zip, const std::string& name, std::string& error);
+/// Replaces the part `name` by `data`, which must stay alive until the archive is closed; false
+/// when the archive has no such part or it cannot be replaced.
+bool ReplacePart(zip_t* zip, const std::string& name, const std::string& data);
+
 class Archive {
 public:
     Archive() = default;
@@ -24,9 +31,8 @@ public:
     /// Opens `bytes` (kept alive by the caller) as a zip archive; false with `error` saying why,
     /// naming the file at `path`.
     bool Open(const std::string& bytes, const std::filesystem::path& path, std::string& error);
-    /// The part's bytes, or nullopt when the archive has no such part or, with `error` set, it
-    /// cannot be read.
-    std::optional<std::string> Read(const std::string& name, std::string& error);
+    /// The part's bytes (see `ReadPart`).
+    std::optional<std::string> Read(const std::string& name, std::string& error) { return ReadPart(m_zip, name, error); }
 
 private:
     bool CheckSizes(const std::filesystem::path& path, std::string& error);

@@ -106,6 +106,13 @@ std::string RelationshipsOf(const std::string& part)
     return DirectoryOf(part) + "_rels/" + name + ".rels";
 }
 
+std::string ShortestNumberText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 std::string FileLabel(const std::filesystem::path& path) { return "“" + path.filename().string() + "”"; }
 
 WorkbookStatus SaveThroughTemporary(

@@ -22,6 +22,10 @@ bool ValidSheetName(std::string_view name);
 /// formula that far would move them ("B3*2" one row down is "B4*2"; $-anchored parts stay).
 std::string ShiftFormula(std::string_view formula, int rows, int columns);
 
+/// A number as a cell's value text: the shortest decimal that reads back as the same double
+/// (607091.3248, never 607091.3247999999).
+std::string ShortestNumberText(double value);
+
 /// The file's name in quotes, for messages.
 std::string FileLabel(const std::filesystem::path& path);
 

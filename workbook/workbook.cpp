@@ -14,8 +14,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool ValidCell(int row, int column) { return row >= 1 && row <= kMaxRow && column >= 1 && column <= kMaxColumn; }
 
-// Reads "[+-]digits[.digits][e[+-]digits]" as the whole of `text`; the count of decimals typed.
-std::optional<std::pair<double, int>> PlainDecimal(std::string_view text)
+// Reads "[+-]digits[.digits][e[+-]digits]" as the whole of `text`, times 10^`power`, as the
+// double nearest to that decimal (so "-9.97" with power -2 is the same double as -0.0997); the
+// count of decimals typed.
+std::optional<std::pair<double, int>> PlainDecimal(std::string_view text, int power = 0)
 {
     if (text.empty())
         return std::nullopt;
@@ -37,22 +39,28 @@ std::optional<std::pair<double, int>> PlainDecimal(std::string_view text)
     }
     if (digits == 0)
         return std::nullopt;
+    const std::string_view mantissa = body.substr(0, i);
+    long long exponent = 0;
     if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < body.size() && (body[j] == '+' || body[j] == '-'))
-            ++j;
-        const std::size_t exponentStart = j;
-        while (j < body.size() && body[j] >= '0' && body[j] <= '9')
-            ++j;
-        if (j == exponentStart)
+        std::string_view typed = body.substr(i + 1);
+        if (!typed.empty() && typed.front() == '+')
+            typed.remove_prefix(1);
+        else if (!typed.empty() && typed.front() == '-')
+            typed.remove_prefix(1);
+        const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), exponent);
+        if (typed.empty() || typed.front() < '0' || typed.front() > '9' || error != std::errc()
+            || end != typed.data() + typed.size())
             return std::nullopt;
-        i = j;
+        if (body[i + 1] == '-')
+            exponent = -exponent;
+        i = body.size();
     }
     if (i != body.size())
         return std::nullopt;
     double value = 0;
     // from_chars takes neither "+" nor a leading "." alone; give it a leading zero.
-    std::string number = std::string(body.front() == '.' ? "0" : "") + std::string(body);
+    const std::string number = std::string(mantissa.front() == '.' ? "0" : "") + std::string(mantissa) + "e"
+        + std::to_string(exponent + power);
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
         return std::nullopt;
@@ -78,10 +86,10 @@ StoredText StoreTypedText(std::string_view text)
         std::string_view number = trimmed.substr(0, trimmed.size() - 1);
         while (!number.empty() && IsBlank(number.back()))
             number.remove_suffix(1);
-        if (const auto parsed = PlainDecimal(number)) {
+        if (const auto parsed = PlainDecimal(number, -2)) {
             const int decimals = parsed->second;
             std::string format = decimals > 0 ? "0." + std::string(decimals, '0') + "%" : "0%";
-            return {CellValue::Number(parsed->first / 100.0), std::move(format)};
+            return {CellValue::Number(parsed->first), std::move(format)};
         }
     } else if (const auto parsed = PlainDecimal(trimmed)) {
         return {CellValue::Number(parsed->first), {}};

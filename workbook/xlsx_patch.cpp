@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -17,13 +16,6 @@
 namespace qv::workbook {
 
 namespace {
-
-std::string NumberText(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 // Characters XML 1.0 cannot carry.
 std::string XmlSafe(std::string_view text)
@@ -52,7 +44,7 @@ void SetCellContent(pugi::xml_node cell, const CellValue& value, const std::stri
     for (const char* attribute : {"t", "cm", "vm", "ph"})
         cell.remove_attribute(attribute);
     if (value.IsNumber()) {
-        cell.append_child((prefix + "v").c_str()).text() = NumberText(value.number()).c_str();
+        cell.append_child((prefix + "v").c_str()).text() = ShortestNumberText(value.number()).c_str();
     } else if (value.IsText()) {
         cell.append_attribute("t") = "inlineStr";
         pugi::xml_node t = cell.append_child((prefix + "is").c_str()).append_child((prefix + "t").c_str());
@@ -326,16 +318,8 @@ WorkbookStatus Workbook::WritePatched(const std::filesystem::path& target)
         if (zip == nullptr)
             return std::string("无法重新打开压缩包。");
         bool ok = true;
-        for (const auto& [name, data] : parts) {
-            const zip_int64_t index = zip_name_locate(zip, name.c_str(), ZIP_FL_NOCASE);
-            zip_source_t* source = zip_source_buffer(zip, data->data(), data->size(), 0);
-            if (index < 0 || source == nullptr
-                || zip_file_replace(zip, static_cast<zip_uint64_t>(index), source, 0) != 0) {
-                if (source)
-                    zip_source_free(source);
-                ok = false;
-            }
-        }
+        for (const auto& [name, data] : parts)
+            ok = ReplacePart(zip, name, *data) && ok;
         // The calculation chain lists formula cells; after an edit it may be wrong, and the
         // spreadsheet program rebuilds it when it is missing.
         const zip_int64_t chain = edited ? zip_name_locate(zip, "xl/calcChain.xml", ZIP_FL_NOCASE) : -1;
@@ -343,21 +327,9 @@ WorkbookStatus Workbook::WritePatched(const std::filesystem::path& target)
             zip_delete(zip, static_cast<zip_uint64_t>(chain));
             const auto dropReference = [&](const std::string& part, std::string_view element,
                                            std::string_view attribute, std::string_view suffix) {
-                const zip_int64_t index = zip_name_locate(zip, part.c_str(), ZIP_FL_NOCASE);
-                if (index < 0)
-                    return;
-                zip_stat_t stat;
-                zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
-                if (file == nullptr || zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0
-                    || stat.size > kMaxPartBytes) {
-                    if (file)
-                        zip_fclose(file);
-                    return;
-                }
-                std::string data(static_cast<std::size_t>(stat.size), '\0');
-                const zip_int64_t got = zip_fread(file, data.data(), data.size());
-                zip_fclose(file);
-                auto xml = got == static_cast<zip_int64_t>(data.size()) ? ParseXml(data) : nullptr;
+                std::string error;
+                const std::optional<std::string> data = ReadPart(zip, part, error);
+                auto xml = data ? ParseXml(*data) : nullptr;
                 if (!xml)
                     return;
                 for (pugi::xml_node node : Children(xml->document_element(), element)) {
@@ -366,12 +338,7 @@ WorkbookStatus Workbook::WritePatched(const std::filesystem::path& target)
                         xml->document_element().remove_child(node);
                 }
                 replacements.push_back(Serialize(*xml));
-                zip_source_t* source = zip_source_buffer(zip, replacements.back().data(), replacements.back().size(), 0);
-                if (source == nullptr || zip_file_replace(zip, static_cast<zip_uint64_t>(index), source, 0) != 0) {
-                    if (source)
-                        zip_source_free(source);
-                    ok = false;
-                }
+                ok = ReplacePart(zip, part, replacements.back()) && ok;
             };
             dropReference("[Content_Types].xml", "Override", "PartName", "calcChain.xml");
             dropReference(RelationshipsOf(m_package->workbookPart), "Relationship", "Target", "calcChain.xml");

@@ -1,5 +1,6 @@
 // Writing a new workbook as .xlsx with libxlsxwriter.
 
+#include "workbook/archive.h"
 #include "workbook/package.h"
 #include "workbook/workbook.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 namespace qv::workbook {
@@ -168,6 +170,46 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
     return LXW_NO_ERROR;
 }
 
+// libxlsxwriter writes a number with 16 significant digits through the C library's printf
+// (607091.3248 comes out 607091.3247999999, and with a decimal comma under some locales). Every
+// number cell of the written file gets the shortest text that reads back as its double instead.
+std::string WriteShortestNumbers(const std::filesystem::path& file, const std::vector<const Worksheet*>& sheets)
+{
+    int zipErrorCode = 0;
+    zip_t* zip = zip_open(file.c_str(), 0, &zipErrorCode);
+    if (zip == nullptr)
+        return "无法重新打开压缩包。";
+    std::deque<std::string> replacements; // libzip reads the buffers at zip_close
+    bool ok = true;
+    for (std::size_t i = 0; i < sheets.size() && ok; ++i) {
+        // libxlsxwriter names the parts by the sheets' order.
+        const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+        std::string error;
+        const std::optional<std::string> data = ReadPart(zip, part, error);
+        const auto xml = data ? ParseXml(*data) : nullptr;
+        if (!xml) {
+            ok = false;
+            break;
+        }
+        for (pugi::xml_node row : Children(Child(xml->document_element(), "sheetData"), "row"))
+            for (pugi::xml_node cell : Children(row, "c")) {
+                const pugi::xml_node v = Child(cell, "v");
+                const auto address = ParseAddress(cell.attribute("r").value());
+                if (!v || cell.attribute("t") || !address)
+                    continue;
+                if (const CellValue value = sheets[i]->Value(address->first, address->second); value.IsNumber())
+                    v.text() = ShortestNumberText(value.number()).c_str();
+            }
+        replacements.push_back(Serialize(*xml));
+        ok = ReplacePart(zip, part, replacements.back());
+    }
+    if (!ok || zip_close(zip) != 0) {
+        zip_discard(zip); // a failed close leaves the archive open
+        return "写入压缩包失败。";
+    }
+    return {};
+}
+
 } // namespace
 
 WorkbookStatus Workbook::WriteNew(const std::filesystem::path& target) const
@@ -184,7 +226,12 @@ WorkbookStatus Workbook::WriteNew(const std::filesystem::path& target) const
         const lxw_error closeError = workbook_close(workbook);
         if (!error)
             error = closeError;
-        return error ? std::string(lxw_strerror(error)) : std::string();
+        if (error)
+            return std::string(lxw_strerror(error));
+        std::vector<const Worksheet*> sheets;
+        for (const auto& sheet : m_sheets)
+            sheets.push_back(sheet.get());
+        return WriteShortestNumbers(temporary, sheets);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "drawing/dxf.h"
 #include "files/tests/file_size_limit.h"
 #include "files/text_file.h"
+#include "tests/support/ezdxf_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -404,22 +405,7 @@ TEST(DxfWrite, CutsLongTextsSoTheReaderTakesThemBack)
     EXPECT_NE(back->FindLayer(cut), nullptr);
 }
 
-/// Runs /usr/bin/python3 with ezdxf on `path`; empty when ezdxf is missing.
-std::optional<std::string> RunEzdxf(const std::string& script, const std::filesystem::path& path)
-{
-    if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
-        return std::nullopt;
-    const std::filesystem::path scriptPath = path.parent_path() / "check.py";
-    std::ofstream(scriptPath) << script;
-    const std::filesystem::path outPath = path.parent_path() / "out.txt";
-    const std::string command = "/usr/bin/python3 '" + scriptPath.string() + "' '" + path.string() + "' > '"
-        + outPath.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::string out = ReadBytes(outPath);
-    if (status != 0)
-        out += "\nexit status " + std::to_string(status);
-    return out;
-}
+using testsupport::RunEzdxf;
 
 TEST_F(DxfTest, AnIndependentReaderFindsEverythingAndTheAuditIsClean)
 {
@@ -442,7 +428,7 @@ print("table", " ".join(t.dxf.text for t in doc.blocks.get("线元要素表").qu
 print("style", doc.styles.get("线元表").dxf.font)
 print("pdmode", doc.header["$PDMODE"], doc.header["$PDSIZE"])
 )";
-    const std::optional<std::string> out = RunEzdxf(script, path);
+    const std::optional<std::string> out = testsupport::RunEzdxf(script, path);
     if (!out)
         GTEST_SKIP() << "/usr/bin/python3 has no ezdxf";
     const std::filesystem::path auditOut = path.parent_path() / "audit.txt";

@@ -147,6 +147,28 @@ TEST(ElementPoint, WholeDegreeSnapAndWrap)
         EXPECT_NEAR(AzimuthDegrees(c.degreesIn * kPi / 180), c.degreesOut, 1e-9) << c.degreesIn;
 }
 
+// |R|·A²/(A² − |R|·L) with the sign of R; a result beyond the caller's limit, a zero parameter or a
+// zero denominator give a straight.
+TEST(SpiralRadius, FromParameterWithTheSignOfTheRadius)
+{
+    struct Case {
+        double a, radius, length, limit, expected;
+    };
+    const Case cases[] = {
+        { 100, -300, 30, 1e6, -3000 },
+        { 100, 300, 30, 1e6, 3000 },
+        // A² < |R|·L: the computed radius is negative before the sign of R is given.
+        { 100, -300, 40, 1e6, 1500 },
+        { 0, 500, 40, 1e6, 0 },
+        { 100, 250, 40, 1e6, 0 },
+        { 100, 300, 33.3, 100000, 0 },
+        { 100, 300, 33.3, 1e6, 300 * 1e4 / (1e4 - 300 * 33.3) },
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(SpiralRadiusFromParameter(c.a, c.radius, c.length, c.limit), c.expected)
+            << c.a << " " << c.radius << " " << c.length;
+}
+
 TEST(FindElement, JointsGapsAndEnds)
 {
     const std::vector<ElementRecord> table { { 0, 100, 0, 0, 0, 0, 0 },

@@ -279,6 +279,38 @@ TEST_F(CrossSectionTest, StopsEarly)
     EXPECT_EQ(mxk.profileStatus(), kProfileOutOfRange);
 }
 
+// The cover tells a computed half from one that gives the centre elevation alone, and asking it
+// leaves the records as the last CrossSectionAt put them.
+TEST_F(CrossSectionTest, CoverTellsWhereTheHalfIsDefined)
+{
+    mxk.CrossSectionAt(500, kSectionOnlyOffset);
+    project.Write("右宽.txt", { "100,1,11.25,0.75", "900,1,11.25,0.75" });
+    project.Write("左横.txt", { "0,0,-2,-4", "1000,0,-2,-4" });
+    const struct {
+        double station, offset;
+        SectionCover cover;
+    } cases[] = {
+        { 500, 5, SectionCover::Defined },         { 100, 0, SectionCover::Defined },
+        { 900, kSectionOnlyOffset, SectionCover::Defined }, { 99.999, 5, SectionCover::OutsideTables },
+        { 950, 5, SectionCover::OutsideTables },   { 500, -5, SectionCover::TableShort },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mxk.CrossSectionCoverAt(c.station, c.offset), c.cover) << c.station << " " << c.offset;
+        EXPECT_EQ(mxk.sectionStatus(), 0);
+        EXPECT_DOUBLE_EQ(mxk.sectionResult().edge3, 99.745);
+    }
+}
+
+// 100.001 as a distance follows the band rules like any other.
+TEST_F(CrossSectionTest, ElevationAtAnyDistanceByTheBandRules)
+{
+    mxk.CrossSectionAt(500, kSectionOnlyOffset);
+    const SectionResult& r = mxk.sectionResult();
+    EXPECT_EQ(ElevationTextAtOffset(r, 5), "99.9200");
+    EXPECT_EQ(ElevationTextAtOffset(r, 13), "99.7450");
+    EXPECT_EQ(ElevationTextAtOffset(r, kSectionOnlyOffset), "边高99.7450");
+}
+
 TEST_F(CrossSectionTest, EmptyFieldsReadAsZero)
 {
     project.Write("右宽.txt", { "0,3.5,,", "1200,3.5,," });

@@ -37,6 +37,25 @@ TEST(StationText, FixedIsTheAbsoluteValueWithThreeDecimals)
     EXPECT_EQ(StationTextFixed(999.9996, "ZK"), "ZK0+1000.000");
 }
 
+// A station text read back: km·1000 + metres with the sign of the text, so metres written as 1000
+// (rounded up) count once, and every text that reads as its digits keeps that value.
+TEST(StationText, ReadBackAsKilometresAndMetres)
+{
+    struct Case {
+        const char* text;
+        double station;
+    };
+    const Case cases[] = {
+        { "K1+1000.000", 2000 }, { "K0+1000.000", 1000 }, { "-K0+050.000", -50 }, { "-K1+200", -1200 },
+        { "K12+345.678", 12345.678 }, { "DK0+007.500", 7.5 }, { "1345.5", 1345.5 }, { "-20", -20 },
+        { "", 0 }, { "K", 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StationValue(c.text), c.station) << c.text;
+    for (const double station : { 0.0, 12345.678, -12.5, 999.9996, 1999.9996, -1999.9996 })
+        EXPECT_NEAR(StationValue(StationText(station, "K")), station, 0.0005) << station;
+}
+
 TEST(RoundText, HalfToEvenWithExactlyThePlaces)
 {
     struct Case {
@@ -98,6 +117,23 @@ TEST(NumberText, GeneralFormHasFifteenDigitsAndNoTrailingZeros)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GeneralNumberText(c.v), c.text) << c.v;
+}
+
+TEST(NumberText, RoundedGeneralFormNeverShowsMinusZeroOrAnExponent)
+{
+    EXPECT_EQ(RoundedNumberText(-0.00001, 4), "0");
+    EXPECT_EQ(RoundedNumberText(0.000001, 6), "0.000001");
+    EXPECT_EQ(RoundedNumberText(-3000.0000004, 6), "-3000");
+    EXPECT_EQ(RoundedNumberText(1234.56785, 4), "1234.5678");
+    EXPECT_EQ(RoundTo(-0.00001, 4), "0.0000");
+}
+
+TEST(NumberText, WholeTextIsOneNumber)
+{
+    for (const char* number : { "12", "-0.5", "+.5", "5.", " 3 ", "1e3", "2.5E-2" })
+        EXPECT_TRUE(IsNumberText(number)) << number;
+    for (const char* other : { "", " ", "1.2.3", "-", ".", "12a", "1e", "1+2", "--1" })
+        EXPECT_FALSE(IsNumberText(other)) << other;
 }
 
 TEST(NumberText, ReadingTakesTheLeadingNumber)
@@ -236,6 +272,9 @@ TEST(NumericHelpers, NumericCharsAndKeyFilters)
     EXPECT_EQ(NumericChars("123°45′12.34″"), "1234512.34");
     EXPECT_EQ(NumericChars("a-b/c.d9+e,"), "-/.9");
     EXPECT_EQ(NumericChars("平曲线"), "");
+    EXPECT_EQ(CharacterCount("K0+500.000"), 10u);
+    EXPECT_EQ(CharacterCount("桥K1+2°"), 6u);
+    EXPECT_EQ(CharacterCount(""), 0u);
 
     struct Key {
         int code;

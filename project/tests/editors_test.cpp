@@ -72,6 +72,9 @@ TEST(HorizontalCurveEditor, ComputesTheSpiralRadiusFromA)
         {"complete spiral", Element({"100", "160", "0", "0", "0", "0150", "0"}), kStartRadius, "375"},
         {"towards a circle", Element({"100", "160", "0", "0", "0", "0150", "500"}), kStartRadius, "-1500"},
         {"A in the end radius", Element({"160", "100", "0", "0", "0", "500", "0150"}), kEndRadius, "-1500"},
+        // A left turn: computed with |R| and given R's sign, the mirror image of the right turn.
+        {"towards a left circle", Element({"100", "160", "0", "0", "0", "0150", "-500"}), kStartRadius, "1500"},
+        {"A 100 towards a left circle", Element({"0", "30", "0", "0", "0", "0100", "-300"}), kStartRadius, "-3000"},
         {"radius beyond 1000000 m", Element({"0", "60", "0", "0", "0", "0150", "375.001"}), kStartRadius, "0"},
         {"no A-marker", Element({"100", "160", "0", "0", "0", "150", "0"}), std::nullopt, ""},
         {"A without the other radius", Element({"100", "160", "0", "0", "0", "0150", ""}), std::nullopt, ""},
@@ -172,6 +175,13 @@ TEST(HorizontalCurveEditorScreen, ListsStoredLinesIncludingShortHandEditedOnes)
     ASSERT_EQ(f.services.launcher.calls.size(), 1u);
     EXPECT_EQ(f.services.launcher.calls[0].kind, testsupport::FakeLauncher::Kind::EditTextFile);
     EXPECT_EQ(f.services.launcher.calls[0].target, f.File("平曲线参数.txt"));
+
+    // Without a program to hand the file to, the user is told where it is.
+    f.services.launcher.succeed = false;
+    Click(screen, "查看线元");
+    EXPECT_EQ(f.services.messages.Last().text,
+        QStringLiteral("无法打开：") + f.File("平曲线参数.txt") + QStringLiteral("，请在文件管理器中打开。"));
+    EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("提示"));
 }
 
 TEST(HorizontalCurveEditorScreen, BoxesRefuseLetters)

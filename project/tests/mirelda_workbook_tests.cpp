@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -205,8 +206,49 @@ TEST_F(MireldaTest, ProfileOfTwoRowsAndPointWithoutKind)
     ASSERT_TRUE(Convert().completed);
     EXPECT_EQ(File("竖曲线参数.txt"), "0.000,100.0000\r\n800.000,104.2500\r\n");
     EXPECT_EQ(File("点数据.txt"), "1,7,1.0000,2.0000,3.0000,4\r\n");
-    for (const char* empty : {"断链参数.txt", "平曲线参数.txt", "超高加宽参数.txt", "边坡参数.txt"})
-        EXPECT_EQ(File(empty), "") << empty; // made, though their sheets are empty
+}
+
+// A sheet that gives nothing is named, once, and leaves no empty file; the others convert.
+TEST_F(MireldaTest, SheetsWithoutDataAreNamedAndWriteNoFile)
+{
+    const auto elementsOnly = [](project::Workbook& book) {
+        Row(*book.Sheet("线元法参数"), 3, 2, {"0", "100", "0", "0", "1", "2", "90"});
+        Row(*book.Sheet("线元法参数"), 4, 2, {"100", "200", "0", "0", "1", "102", "90"});
+        Row(*book.Sheet("左幅边坡"), 3, 2, {"一般路段", "填方", "0", "1000", "0", "0"});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(project::Workbook&)> fill;
+        AlignmentSource source;
+        std::vector<const char*> files;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"intersections chosen, elements typed", elementsOnly, AlignmentSource::PointsOfIntersection, {"边坡参数.txt"},
+            "【断链参数】、【交点法参数】、【竖曲线参数】、【标准横断面设置】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件。"},
+        {"elements chosen", elementsOnly, AlignmentSource::LineElements, {"平曲线参数.txt", "边坡参数.txt"},
+            "【断链参数】、【竖曲线参数】、【标准横断面设置】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件。"},
+        {"blank workbook", [](project::Workbook&) {}, AlignmentSource::LineElements, {},
+            "【断链参数】、【线元法参数】、【竖曲线参数】、【标准横断面设置】、【左幅边坡】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(output);
+        Workbook(c.fill);
+        fakes.messages.Clear();
+        const ExchangeOutcome outcome = Convert(c.source);
+        ASSERT_FALSE(fakes.messages.messages.empty());
+        EXPECT_EQ(fakes.messages.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(fakes.messages.messages[0].title, QStringLiteral("提示"));
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(output))
+            written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, std::vector<std::string>(c.files.begin(), c.files.end()));
+        // Something converted ends with the question as before; nothing at all ends with the message.
+        EXPECT_EQ(outcome.completed, !c.files.empty());
+        EXPECT_EQ(fakes.messages.messages.size(), c.files.empty() ? 1u : 2u);
+    }
 }
 
 TEST_F(MireldaTest, ExistingRouteAsksBeforeItIsEmptied)

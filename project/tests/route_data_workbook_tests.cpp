@@ -210,6 +210,34 @@ TEST_F(RouteDataTest, ChainModeComputesEachStartFromThePreviousElement)
                             + engine::PatternText(arcEndDms, "000.000000") + ",0,0"));
 }
 
+// Station texts are read as km·1000 + metres: metres written as 1000 count once, a sign survives.
+TEST_F(RouteDataTest, StationTextsReadAsKilometresAndMetres)
+{
+    const RouteDataPlace place = Project(QStringLiteral("P"));
+    auto book = InputTemplate(place);
+    ASSERT_TRUE(book);
+    Worksheet& alignment = *book->Sheet(kAlignmentSheet);
+    const char* stations[2][2] = {{"-K0+050.000", "K0+1000.000"}, {"K0+1000.000", "K1+1000.000"}};
+    for (int i = 0; i < 2; ++i) {
+        alignment.SetText(3 + i, 2, stations[i][0]);
+        alignment.SetText(3 + i, 3, stations[i][1]);
+        for (int c = 4; c <= 8; ++c)
+            alignment.SetNumber(3 + i, c, 0);
+    }
+    Worksheet& profile = *book->Sheet(kProfileSheet);
+    profile.SetText(3, 2, "K1+1000.000");
+    profile.SetNumber(3, 3, 100);
+    profile.SetNumber(3, 4, 0);
+    ASSERT_TRUE(book->Save());
+
+    ASSERT_TRUE(ImportRouteData(place, mxk, user).completed) << fakes.messages.Texts().join("\n").toStdString();
+    const QStringList lines = Lines(place, "平曲线参数.txt");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-50.000,1000.000,"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1000.000,2000.000,"))) << lines[1].toStdString();
+    EXPECT_EQ(Lines(place, "竖曲线参数.txt"), QStringList{QStringLiteral("2000.000,100.0000,0")});
+}
+
 TEST(AzimuthCell, AngleTextsAreReadByDegreesMinutesAndSeconds)
 {
     const struct {

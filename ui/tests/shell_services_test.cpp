@@ -5,7 +5,9 @@
 #include "ui/number_box.h"
 #include "ui/screen_host.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -181,6 +183,26 @@ TEST(NumberBox, FiltersKeysBySignAndReadsTheLeadingNumber)
         signedBox.setText(text);
         EXPECT_DOUBLE_EQ(signedBox.value(), expected) << text.toStdString();
     }
+}
+
+TEST(NumberBox, PastedTextPassesTheKeyFilterCharacterByCharacter)
+{
+    NumberBox plain(NumberBox::Sign::Unsigned);
+    plain.setText("15");
+    plain.setCursorPosition(1);
+    QGuiApplication::clipboard()->setText("-2,.5a");
+    plain.paste(); // what the context menu's paste does
+    EXPECT_EQ(plain.text(), "12.55");
+    EXPECT_EQ(plain.cursorPosition(), 4);
+
+    NumberBox signedBox(NumberBox::Sign::Signed);
+    QGuiApplication::clipboard()->setText("-1,2");
+    signedBox.paste();
+    EXPECT_EQ(signedBox.text(), "-12");
+
+    // Text the program sets is kept as it is.
+    signedBox.setText("1,2");
+    EXPECT_EQ(signedBox.text(), "1,2");
 }
 
 } // namespace

@@ -114,6 +114,51 @@ TEST(StoreTypedText, NumbersAndPercentagesBecomeNumbers)
     }
 }
 
+// A number goes into the file as the shortest decimal that reads back as the same double, in new
+// and in patched workbooks; a typed percentage is the typed decimal moved two places.
+TEST_F(WorkbookTest, NumbersAreWrittenAsTheirShortestText)
+{
+    struct Case {
+        const char* typed; // through SetText; nullptr: `number` through SetNumber
+        double number;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {nullptr, 607091.3248, "607091.3248"},
+        {nullptr, 0.1 + 0.2, "0.30000000000000004"},
+        {nullptr, -2.5e-7, "-2.5e-07"},
+        {"3456789.1234", 0, "3456789.1234"},
+        {"-9.97%", 0, "-0.0997"},
+        {"1.13%", 0, "0.0113"},
+    };
+    const auto fill = [&cases](Worksheet& sheet) {
+        for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
+            if (cases[r].typed)
+                sheet.SetText(r + 1, 1, cases[r].typed);
+            else
+                sheet.SetNumber(r + 1, 1, cases[r].number);
+        }
+    };
+    auto fresh = Workbook::New();
+    fill(*fresh->Sheet("sheet1"));
+    const fs::path path = m_dir / "新.xlsx";
+    ASSERT_TRUE(fresh->SaveAs(path));
+    const fs::path patchedPath = CopyFixture("outside.xlsx");
+    WorkbookStatus status;
+    auto patched = Workbook::Open(patchedPath, status);
+    ASSERT_TRUE(patched) << status.message;
+    fill(*patched->Sheet("平曲线 "));
+    ASSERT_TRUE(patched->Save());
+
+    const std::string written[] = {Part(path, "xl/worksheets/sheet1.xml").value(),
+        Part(patchedPath, "xl/worksheets/sheet1.xml").value()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const std::string& xml : written)
+            EXPECT_NE(xml.find("<v>" + std::string(c.stored) + "</v>"), std::string::npos) << xml;
+    }
+}
+
 TEST(CellAddressText, ColumnsBeyondZ) 
 {
     EXPECT_EQ(CellAddress(3, 2), "B3");
