@@ -19,7 +19,9 @@ std::string WriteDxf(const Document& document);
 void WriteDxfFile(const Document& document, const std::filesystem::path& path);
 
 /// Reads a DXF file into a new document whose calls go to `log` (a log of its own when null).
-/// Entities get new handles. Throws CadError when the file cannot be read.
+/// Entities get new handles. Throws CadError, and nothing else, when the file cannot be read: it is
+/// missing, not a regular file or larger than files::kMaxTextFileBytes, a line is longer than the
+/// DXF library reads, or a count announces more values than its record holds.
 std::unique_ptr<Document> ReadDxfFile(const std::filesystem::path& path, std::shared_ptr<CallLog> log = nullptr);
 
 } // namespace qv::drawing

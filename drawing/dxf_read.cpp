@@ -8,16 +8,26 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include "files/text_file.h"
+
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <istream>
 #include <map>
+#include <new>
 #include <optional>
-#include <sstream>
+#include <streambuf>
 
 namespace qv::drawing {
 
 namespace {
+
+/// dxflib reads a line into a buffer of 1023 characters (a CR before the LF among them) and stops
+/// for good at a longer one: longer lines are refused before it sees them.
+constexpr std::size_t kMaxLineBytes = 1022;
+static_assert(kMaxValueBytes <= kMaxLineBytes, "the writer's values must be readable");
 
 /// One group of a DXF file; the value points into the file's text.
 struct Group {
@@ -29,11 +39,13 @@ struct Group {
 class GroupCursor {
 public:
     explicit GroupCursor(std::string_view content)
-        : m_rest(content)
+        : m_content(content)
+        , m_rest(content)
     {
     }
 
-    /// The next group; false at the end or at a code line that is not a number.
+    /// The next group; false at the end, at a code line that is not a number and at a line
+    /// longer than kMaxLineBytes (LongLine()).
     bool Next(Group& group)
     {
         std::string_view codeLine;
@@ -45,20 +57,35 @@ public:
         return ec == std::errc() && end == codeLine.data() + codeLine.size();
     }
 
+    /// The number of the last line read (1-based).
+    std::size_t LineNumber() const { return m_line; }
+    /// The number of the line that was too long, 0 when none was.
+    std::size_t LongLine() const { return m_longLine; }
+    /// The bytes read so far.
+    std::size_t Offset() const { return m_content.size() - m_rest.size(); }
+
 private:
     bool Line(std::string_view& line)
     {
-        if (m_rest.empty())
+        if (m_rest.empty() || m_longLine != 0)
             return false;
         const std::size_t end = m_rest.find('\n');
         line = m_rest.substr(0, end);
         m_rest.remove_prefix(end == std::string_view::npos ? m_rest.size() : end + 1);
+        ++m_line;
+        if (line.size() - (line.ends_with('\r') ? 1 : 0) > kMaxLineBytes) {
+            m_longLine = m_line;
+            return false;
+        }
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         return true;
     }
 
+    std::string_view m_content;
     std::string_view m_rest;
+    std::size_t m_line = 0;
+    std::size_t m_longLine = 0;
 };
 
 template <class T> T NumberValue(std::string_view text)
@@ -73,9 +100,85 @@ template <class T> T NumberValue(std::string_view text)
 int IntValue(std::string_view text) { return NumberValue<int>(text); }
 double RealValue(std::string_view text) { return NumberValue<double>(text); }
 
+/// A group that tells dxflib how many values of `itemCode` follow in a record of type `record`:
+/// dxflib allocates room for that many as soon as it reads the count.
+struct CountGroup {
+    std::string_view record;
+    int code;
+    int itemCode;
+};
+constexpr CountGroup kCountGroups[] = {
+    { "LWPOLYLINE", 90, 10 }, // vertices
+    { "SPLINE", 72, 40 }, // knots
+    { "SPLINE", 73, 10 }, // control points
+    { "SPLINE", 74, 11 }, // fit points
+    { "LEADER", 76, 10 }, // vertices
+};
+
+/// What can be handed to dxflib: the text up to the end of its "0 EOF" group, every line short
+/// enough and every count no larger than the values its record holds.
+struct CheckedText {
+    std::size_t length = 0; ///< bytes up to the end of "0 EOF"; 0 without one
+    std::size_t longLine = 0; ///< the first line too long for dxflib, or 0
+    std::size_t countLine = 0; ///< the line of a count larger than its values, or 0
+    int count = 0; ///< that count
+};
+
+CheckedText CheckText(std::string_view content)
+{
+    CheckedText checked;
+    GroupCursor cursor(content);
+    // dxflib starts a record at every group 0 or 9, of the type its value names.
+    std::string_view record;
+    struct Declared {
+        std::size_t group; // in kCountGroups
+        int count;
+        std::size_t line;
+    };
+    std::vector<Declared> counts; // of the record
+    std::array<int, std::size(kCountGroups)> items {}; // the record's values of each count group
+    const auto recordEnds = [&] {
+        for (const Declared& declared : counts)
+            if (declared.count > items[declared.group]) {
+                checked.countLine = declared.line;
+                checked.count = declared.count;
+                return false;
+            }
+        counts.clear();
+        items.fill(0);
+        return true;
+    };
+    Group g;
+    while (cursor.Next(g)) {
+        if (g.code == 0 || g.code == 9) {
+            if (!recordEnds())
+                return checked;
+            if (g.code == 0 && g.value == "EOF") {
+                checked.length = cursor.Offset();
+                return checked;
+            }
+            record = g.value;
+            continue;
+        }
+        for (std::size_t k = 0; k < std::size(kCountGroups); ++k) {
+            const CountGroup& group = kCountGroups[k];
+            if (group.record != record)
+                continue;
+            if (g.code == group.itemCode) {
+                ++items[k];
+            } else if (g.code == group.code) {
+                // Read as dxflib reads it: strtol, kept in an int.
+                const int declared = static_cast<int>(std::strtol(std::string(g.value).c_str(), nullptr, 10));
+                counts.push_back({ k, declared, cursor.LineNumber() });
+            }
+        }
+    }
+    checked.longLine = cursor.LongLine();
+    return checked;
+}
+
 /// What dxflib does not hand over: the code page, dimension styles and the hatch flags.
 struct RawScan {
-    bool complete = false; ///< the groups run to "0 EOF"
     std::string version;
     std::string codePage;
     std::vector<std::vector<Group>> dimStyles;
@@ -93,10 +196,6 @@ RawScan ScanRaw(std::string_view content)
     Group g;
     bool more = cursor.Next(g);
     while (more) {
-        if (g.code == 0 && g.value == "EOF") {
-            scan.complete = true;
-            break;
-        }
         if (g.code == 9 && (g.value == "$ACADVER" || g.value == "$DWGCODEPAGE")) {
             const bool version = g.value == "$ACADVER";
             if (!(more = cursor.Next(g)))
@@ -395,31 +494,68 @@ private:
     std::size_t m_hatchIndex = 0;
 };
 
-} // namespace
+/// The file's text as dxflib's input stream, without a copy.
+class TextBuffer final : public std::streambuf {
+public:
+    explicit TextBuffer(std::string& text, std::size_t length) { setg(text.data(), text.data(), text.data() + length); }
+};
 
-std::unique_ptr<Document> ReadDxfFile(const std::filesystem::path& path, std::shared_ptr<CallLog> log)
+std::unique_ptr<Document> ReadDocument(const std::filesystem::path& path, std::shared_ptr<CallLog> log)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw CadError("无法打开文件 " + path.string());
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    const std::string content = buffer.str();
-    const RawScan scan = ScanRaw(content);
-    if (!scan.complete)
-        throw CadError("不是完整的图形文件 " + path.string());
+    const std::string name = path.string();
+    files::BytesResult file = files::ReadBytes(path);
+    switch (file.status) {
+    case files::FileStatus::Ok:
+        break;
+    case files::FileStatus::TooLarge:
+        throw CadError("图形文件 " + name + " 超过 " + std::to_string(files::kMaxTextFileBytes >> 20) + " MB，已拒绝打开");
+    case files::FileStatus::Missing:
+        throw CadError("找不到文件 " + name);
+    default: {
+        std::error_code error;
+        const bool other = std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error);
+        throw CadError("无法打开文件 " + name + (other ? "：它不是普通文件" : ""));
+    }
+    }
+    std::string& content = file.bytes;
+    const CheckedText checked = CheckText(content);
+    if (checked.longLine != 0)
+        throw CadError("图形文件 " + name + " 第 " + std::to_string(checked.longLine) + " 行长于 "
+            + std::to_string(kMaxLineBytes) + " 个字节，无法读取");
+    if (checked.countLine != 0)
+        throw CadError("图形文件 " + name + " 第 " + std::to_string(checked.countLine) + " 行的个数 "
+            + std::to_string(checked.count) + " 多于其后实有的数据，无法读取");
+    if (checked.length == 0)
+        throw CadError("不是完整的图形文件 " + name);
+    const RawScan scan = ScanRaw(std::string_view(content).substr(0, checked.length));
 
     // Reading records nothing: the calls that built the file were made before it was saved.
     auto document = std::make_unique<Document>();
     DocumentReader reader(*document, scan);
-    std::istringstream stream(content);
+    TextBuffer buffer(content, checked.length);
+    std::istream stream(&buffer);
     DL_Dxf dxf;
     if (!dxf.in(stream, &reader))
-        throw CadError("无法读取文件 " + path.string());
+        throw CadError("无法读取文件 " + name);
     reader.Finish();
     document->SetPath(path);
     document->SetLog(log ? std::move(log) : std::make_shared<CallLog>());
     return document;
+}
+
+} // namespace
+
+std::unique_ptr<Document> ReadDxfFile(const std::filesystem::path& path, std::shared_ptr<CallLog> log)
+{
+    try {
+        return ReadDocument(path, std::move(log));
+    } catch (const CadError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw CadError("内存不足，无法读取文件 " + path.string());
+    } catch (const std::exception&) {
+        throw CadError("无法读取文件 " + path.string());
+    }
 }
 
 } // namespace qv::drawing

@@ -130,11 +130,8 @@ std::string DecodeEscapes(std::string_view text)
     return out;
 }
 
-} // namespace
-
-
 /// UTF-8 to the file's GBK; a character GBK lacks becomes \U+XXXX (two escapes beyond the BMP).
-std::string EncodeText(std::string_view text)
+std::string EncodeWhole(std::string_view text)
 {
     const std::string escaped = EscapeControls(text);
     const std::string_view utf8 = escaped;
@@ -159,6 +156,26 @@ std::string EncodeText(std::string_view text)
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string EncodeText(std::string_view text)
+{
+    std::string encoded = EncodeWhole(text);
+    if (encoded.size() <= kMaxValueBytes)
+        return encoded;
+    // Character by character, so that no GBK pair, escape or caret pair is cut in two.
+    encoded.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        NextCodePoint(text, i);
+        const std::string one = EncodeWhole(text.substr(start, i - start));
+        if (encoded.size() + one.size() > kMaxValueBytes)
+            break;
+        encoded += one;
+    }
+    return encoded;
 }
 
 std::string DecodeText(std::string_view bytes, bool gbk)

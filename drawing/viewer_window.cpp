@@ -181,7 +181,7 @@ bool ViewerWindow::openDrawing(const QString& path)
     try {
         m_application.OpenDocument(ToPath(path));
         return true;
-    } catch (const CadError& error) {
+    } catch (const std::exception& error) {
         m_messages.Message("错误提示", std::string("图形文件无法打开：") + error.what());
         return false;
     }

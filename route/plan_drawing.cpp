@@ -5,6 +5,7 @@
 #include "engine/text.h"
 
 #include <cmath>
+#include <new>
 #include <system_error>
 
 namespace qv::route {
@@ -48,6 +49,12 @@ std::string ElementText(const engine::ElementRecord& e)
         + "," + GeneralNumberText(e.startY) + "," + GeneralNumberText(e.startAzimuth) + ","
         + GeneralNumberText(e.startRadius) + "," + GeneralNumberText(e.endRadius);
 }
+
+/// The ten-metre marks from station `first` to station `last`, as StationMarks draws them.
+double MarkCount(double first, double last) { return engine::Int(last / 10) + engine::Int(-first / 10) + 1; }
+
+/// The vertices of a spiral from `ks` to `kz`, as SpiralVertices gives them.
+double SpiralVertexCount(double ks, double kz) { return engine::Int(kz) - engine::Int(ks) + 2; }
 
 /// One run of the drawing: the values every step shares.
 class PlanDrawer {
@@ -195,11 +202,10 @@ private:
         m_cad.Application()->ZoomExtents();
         const double t = m_options.kilometreHeight;
         const double o = -engine::Int(-first / 10) * 10; // the first multiple of 10 at or above the start
-        const double e = engine::Int(last / 10) * 10;
         m_cad.SetLayer(kLabelLayer);
         m_cad.SetTextStyle(kLabelStyle);
         DefineKilometreBlock(t);
-        const int count = static_cast<int>(engine::Int((e - o) / 10)) + 1;
+        const int count = static_cast<int>(MarkCount(first, last)); // within kMaxStationMarks
         m_progress.StartPass(count);
         for (int k = 0; k < count; ++k) {
             const double s = o + 10.0 * k;
@@ -289,12 +295,36 @@ private:
 
 } // namespace
 
+std::optional<std::string> OversizedRouteMessage(const std::vector<engine::ElementRecord>& elements, const std::string& prefix)
+{
+    if (elements.empty())
+        return std::nullopt;
+    const double first = elements.front().startStation;
+    const auto named = [&](std::size_t i) {
+        const engine::ElementRecord& e = elements[i];
+        return "第" + std::to_string(i + 1) + "个线元（" + engine::StationText(e.startStation, prefix) + "～"
+            + engine::StationText(e.endStation, prefix) + "）";
+    };
+    // The marks run from the first station to the last: the element named is the first one whose
+    // end takes them past the bound (the first element itself when its start is mistyped).
+    if (!(MarkCount(first, elements.back().endStation) <= kMaxStationMarks))
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (!(MarkCount(first, elements[i].endStation) <= kMaxStationMarks))
+                return named(i) + "使平面图的十米桩超过" + engine::GeneralNumberText(kMaxStationMarks)
+                    + "个，请检查它的桩号！";
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (const engine::ElementRecord& e = elements[i];
+            e.startRadius != e.endRadius && !(SpiralVertexCount(e.startStation, e.endStation) <= kMaxSpiralVertices))
+            return named(i) + "是长于" + engine::GeneralNumberText(kMaxSpiralVertices) + "米的缓和曲线，请检查它的桩号！";
+    return std::nullopt;
+}
+
 std::vector<double> SpiralVertices(engine::Mxk& mxk, const engine::ElementRecord& element, double offset)
 {
     const double ks = element.startStation;
     const double kz = element.endStation;
     std::vector<double> coordinates;
-    coordinates.reserve(static_cast<std::size_t>(std::max(0.0, 2 * (engine::Int(kz) - engine::Int(ks)) + 4)));
+    coordinates.reserve(static_cast<std::size_t>(std::max(0.0, 2 * SpiralVertexCount(ks, kz))));
     if (offset == 0) {
         coordinates.push_back(element.startY);
         coordinates.push_back(element.startX);
@@ -344,6 +374,10 @@ PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, 
         user.Message(kErrorTitle, kNoElementsMessage);
         return PlanDrawingStatus::NoElements;
     }
+    if (const std::optional<std::string> refusal = OversizedRouteMessage(elements, options.prefix)) {
+        user.Message(kErrorTitle, *refusal);
+        return PlanDrawingStatus::Oversized;
+    }
     cad.ConnectCad();
     if (cad.Failed())
         return PlanDrawingStatus::NotConnected;
@@ -353,7 +387,10 @@ PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, 
         cad.NewDrawing();
         PlanDrawer(mxk, cad, options, progress).Draw(elements);
     } catch (const drawing::CadError& error) {
-        user.Message(kErrorTitle, std::string("平面图绘制中断：") + error.what());
+        user.Message(kErrorTitle, std::string(kPlanInterruptedText) + error.what());
+        return PlanDrawingStatus::Failed;
+    } catch (const std::bad_alloc&) {
+        user.Message(kErrorTitle, std::string(kPlanInterruptedText) + std::string(kOutOfMemoryText));
         return PlanDrawingStatus::Failed;
     }
     return PlanDrawingStatus::Drawn;
@@ -378,6 +415,9 @@ PlanDrawingStatus RunPlanDrawing(const PlanDrawingOptions& options, const std::f
         cad.SaveAs(planDrawing);
     } catch (const drawing::CadError& e) {
         user.Message(kErrorTitle, std::string("平面图保存失败：") + e.what());
+        return PlanDrawingStatus::NotSaved;
+    } catch (const std::bad_alloc&) {
+        user.Message(kErrorTitle, std::string("平面图保存失败：") + std::string(kOutOfMemoryText));
         return PlanDrawingStatus::NotSaved;
     }
     if (!exists)

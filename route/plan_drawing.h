@@ -38,6 +38,7 @@ enum class PlanDrawingStatus {
     Drawn,
     Refused,      ///< another drawing runs (told)
     NoElements,   ///< the project has no line element (message shown)
+    Oversized,    ///< a station beyond what can be drawn, as a mistyped one (message shown); nothing drawn
     NotConnected, ///< the CAD application could not be reached (ConnectCad showed its message)
     Failed,       ///< a drawing call failed (message shown); what was drawn before stays
     NotSaved,     ///< drawn, but not saved: the user kept the existing file, or saving failed (told)
@@ -51,6 +52,19 @@ inline constexpr std::string_view kPlanSavedQuestion = "平面图已保存，请
 /// The question of 查看平面图 without a plan drawing (title "提示").
 inline constexpr std::string_view kNoPlanToViewQuestion = "平面图不存在，请点击<平面图绘制>！";
 
+/// The most ten-metre station marks a plan drawing takes (a route of 1000 km) and the most
+/// vertices of one spiral (10 km at a vertex per metre). A route beyond them holds a mistyped
+/// station: drawing it would take minutes and more memory than the machine has.
+inline constexpr double kMaxStationMarks = 100000;
+inline constexpr double kMaxSpiralVertices = 10000;
+/// How a drawing that failed unexpectedly ends (title "错误提示"), and the reason when memory ran out.
+inline constexpr std::string_view kPlanInterruptedText = "平面图绘制中断：";
+inline constexpr std::string_view kOutOfMemoryText = "内存不足";
+
+/// The refusal of a route beyond kMaxStationMarks or kMaxSpiralVertices, naming the first element
+/// that takes it there; nullopt for a route that can be drawn.
+std::optional<std::string> OversizedRouteMessage(const std::vector<engine::ElementRecord>& elements, const std::string& prefix);
+
 /// The range label of the screen, "【平:first～last】" of the alignment; when the project has no
 /// line element, tells the user so (kNoElementsMessage, after the engine's own message) and gives
 /// nothing.
@@ -58,7 +72,8 @@ std::optional<std::string> PlanRangeLabel(engine::Mxk& mxk, const std::string& p
 
 /// The vertices of the centre line of a spiral element in drawing order (x1, y1, x2, y2, …): the
 /// stored start point, the point at every whole station after KS up to KZ, and the point at KZ.
-/// With `offset` ≠ 0 the first vertex is the alignment's offset point at KS instead.
+/// With `offset` ≠ 0 the first vertex is the alignment's offset point at KS instead. For a spiral
+/// within kMaxSpiralVertices.
 std::vector<double> SpiralVertices(engine::Mxk& mxk, const engine::ElementRecord& element, double offset);
 
 /// The kilometre text at a multiple of 1000 ("K1", "-K1"), and the hundred digit at a multiple of
@@ -66,8 +81,9 @@ std::vector<double> SpiralVertices(engine::Mxk& mxk, const engine::ElementRecord
 std::string KilometreText(double station, const std::string& prefix);
 std::string HundredDigit(double station);
 
-/// Draws the whole plan into a new drawing of `cad` (it replaces the active one): `ConnectCad`
-/// first (stops when it failed). `user` is told the failures of this drawing. Elements are the project's
+/// Draws the whole plan into a new drawing of `cad` (it replaces the active one): refuses an
+/// oversized route (OversizedRouteMessage) first, then `ConnectCad` (stops when it failed). `user`
+/// is told the failures of this drawing. Elements are the project's
 /// 平曲线参数.txt as `mxk` reads it. `progress` starts with the elements, starts a pass again with
 /// the station marks, and steps after each item with the text of the current-item label.
 PlanDrawingStatus DrawPlan(const PlanDrawingOptions& options, engine::Mxk& mxk, drawing::CadConnection& cad,

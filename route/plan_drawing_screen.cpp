@@ -159,8 +159,12 @@ void PlanDrawingScreen::drawPlan()
     const ui::DisabledWhileBusy busy(m_busyControls);
     ui::WindowProgress progress({ m_bar, m_percent, m_count, m_current, m_current }, m_context.services,
         { 1, 2, QStringLiteral("平面绘图用时:") });
-    RunPlanDrawing(options(), ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.mxk, *m_context.cad,
-        m_context.services.user, progress);
+    try {
+        RunPlanDrawing(options(), ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.mxk, *m_context.cad,
+            m_context.services.user, progress);
+    } catch (const std::exception&) { // drawing errors are told inside; what escapes is memory running out
+        m_context.services.user.Message("错误提示", std::string(kPlanInterruptedText) + std::string(kOutOfMemoryText));
+    }
 }
 
 void PlanDrawingScreen::viewPlan()

@@ -61,7 +61,7 @@ std::string Serialize(const pugi::xml_document& document)
     return writer.text;
 }
 
-std::unique_ptr<pugi::xml_document> ParseXml(const std::string& data)
+std::unique_ptr<pugi::xml_document> ParseXml(std::string_view data)
 {
     auto document = std::make_unique<pugi::xml_document>();
     if (!document->load_buffer(data.data(), data.size(), kParseFlags))

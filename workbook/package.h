@@ -45,7 +45,7 @@ std::vector<pugi::xml_node> Children(const pugi::xml_node& parent, std::string_v
 /// The document as a part's bytes: UTF-8, no declaration added, nothing reformatted.
 std::string Serialize(const pugi::xml_document& document);
 /// A part's bytes as a document, text and blanks as they were; null when it is not XML.
-std::unique_ptr<pugi::xml_document> ParseXml(const std::string& data);
+std::unique_ptr<pugi::xml_document> ParseXml(std::string_view data);
 
 /// (row, column) of an A1 reference ("$" anchors allowed), or nullopt.
 std::optional<std::pair<int, int>> ParseAddress(std::string_view address);

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <deque>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,19 +25,6 @@ std::string XmlSafe(std::string_view text)
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
             safe += c;
     return safe;
-}
-
-pugi::xml_node InsertInOrder(pugi::xml_node parent, std::string_view local, const std::string& name,
-    const std::function<int(const pugi::xml_node&)>& keyOf, int key)
-{
-    for (pugi::xml_node child : Children(parent, local)) {
-        const int childKey = keyOf(child);
-        if (childKey == key)
-            return child;
-        if (childKey > key)
-            return parent.insert_child_before(name.c_str(), child);
-    }
-    return parent.append_child(name.c_str());
 }
 
 std::optional<int> ColumnStyleOf(const pugi::xml_node& worksheet, int column)
@@ -119,6 +105,60 @@ bool DropFormulaResults(pugi::xml_document& xml)
     return dropped;
 }
 
+// Where a sheet's cells are, found in one pass (a lookup per written cell would make saving grow
+// with the square of the rows). Every row and cell carries its reference: the reader gave one to
+// those that had none.
+struct SheetIndex {
+    std::map<int, pugi::xml_node> rows; // the last row of each number, as the reader shows its cells
+    std::map<std::pair<int, int>, std::vector<pugi::xml_node>> cells; // each written cell, in file order
+};
+
+SheetIndex IndexSheet(const pugi::xml_node& sheetData, const std::set<std::pair<int, int>>& written)
+{
+    SheetIndex index;
+    for (pugi::xml_node row : Children(sheetData, "row")) {
+        index.rows[row.attribute("r").as_int()] = row;
+        for (pugi::xml_node cell : Children(row, "c"))
+            if (const auto address = ParseAddress(cell.attribute("r").value()); address && written.count(*address))
+                index.cells[*address].push_back(cell);
+    }
+    return index;
+}
+
+// A new cell at (row, column): in the row of that number the reader shows, or in a new row placed
+// before the next higher one; among the row's cells before the next higher column. It takes the
+// style of its row, else that of its column, as typing would.
+pugi::xml_node NewCell(pugi::xml_node worksheet, pugi::xml_node sheetData, std::map<int, pugi::xml_node>& rows,
+    int row, int column, const std::string& prefix)
+{
+    pugi::xml_node& rowNode = rows[row];
+    if (!rowNode) {
+        const auto next = rows.upper_bound(row);
+        rowNode = next == rows.end() ? sheetData.append_child((prefix + "row").c_str())
+                                     : sheetData.insert_child_before((prefix + "row").c_str(), next->second);
+        rowNode.append_attribute("r") = row;
+    }
+    pugi::xml_node before;
+    for (pugi::xml_node cell : Children(rowNode, "c")) {
+        const auto address = ParseAddress(cell.attribute("r").value());
+        if (address && address->second > column) {
+            before = cell;
+            break;
+        }
+    }
+    pugi::xml_node cell = before ? rowNode.insert_child_before((prefix + "c").c_str(), before)
+                                 : rowNode.append_child((prefix + "c").c_str());
+    cell.append_attribute("r") = CellAddress(row, column).c_str();
+    std::optional<int> style;
+    if (rowNode.attribute("customFormat").as_bool() && rowNode.attribute("s"))
+        style = rowNode.attribute("s").as_int();
+    else
+        style = ColumnStyleOf(worksheet, column);
+    if (style)
+        cell.append_attribute("s") = *style;
+    return cell;
+}
+
 // Writes the sheet's written cells into its XML; true when the sheet holds formulas.
 bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
 {
@@ -133,30 +173,20 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
         sheetData = after ? worksheet.insert_child_after((prefix + "sheetData").c_str(), after)
                           : worksheet.prepend_child((prefix + "sheetData").c_str());
     }
-    const auto rowKey = [](const pugi::xml_node& row) { return row.attribute("r").as_int(); };
-    const auto cellKey = [](const pugi::xml_node& cell) {
-        const auto address = ParseAddress(cell.attribute("r").value());
-        return address ? address->second : 0;
-    };
     UnshareOverwrittenFormulas(sheetData, sheet.WrittenCells());
+    SheetIndex index = IndexSheet(sheetData, sheet.WrittenCells());
     CellRange bounds{kMaxRow, kMaxColumn, 0, 0};
     for (const auto& [row, column] : sheet.WrittenCells()) {
-        pugi::xml_node rowNode = InsertInOrder(sheetData, "row", prefix + "row", rowKey, row);
-        if (!rowNode.attribute("r"))
-            rowNode.append_attribute("r") = row;
-        rowNode.remove_attribute("spans");
-        pugi::xml_node cell = InsertInOrder(rowNode, "c", prefix + "c", cellKey, column);
-        if (!cell.attribute("r")) {
-            cell.append_attribute("r") = CellAddress(row, column).c_str();
-            // A new cell takes the style of its row, else that of its column, as typing would.
-            std::optional<int> style;
-            if (rowNode.attribute("customFormat").as_bool() && rowNode.attribute("s"))
-                style = rowNode.attribute("s").as_int();
-            else
-                style = ColumnStyleOf(worksheet, column);
-            if (style)
-                cell.append_attribute("s") = *style;
+        pugi::xml_node cell;
+        if (const auto found = index.cells.find({row, column}); found != index.cells.end()) {
+            // The reader shows the last of duplicate cells: the value goes there, the others go.
+            cell = found->second.back();
+            for (std::size_t i = 0; i + 1 < found->second.size(); ++i)
+                found->second[i].parent().remove_child(found->second[i]);
+        } else {
+            cell = NewCell(worksheet, sheetData, index.rows, row, column, prefix);
         }
+        cell.parent().remove_attribute("spans");
         SetCellContent(cell, sheet.Value(row, column), prefix);
         bounds = {std::min(bounds.firstRow, row), std::min(bounds.firstColumn, column),
             std::max(bounds.lastRow, row), std::max(bounds.lastColumn, column)};

@@ -4,7 +4,9 @@
 #include "workbook/package.h"
 #include "workbook/workbook.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -17,6 +19,53 @@ namespace qv::workbook {
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 256ull << 20;
+
+// Reading one workbook may take this much memory at most: every part parsed, as often as the
+// workbook names it, with the tree its parse builds. No workbook of this program comes near it.
+constexpr std::uint64_t kMaxParseCost = 1ull << 30;
+
+// What parsing `xml` takes, estimated before parsing: the bytes and the parser's copy of them, a
+// node for every "<" (an element, or the text before an end tag) and an attribute for every "=",
+// at what the parser and the cells read from them take on a 64-bit build (measured: a sheet of
+// tiny cells takes 23 times its bytes, one of numbers with references and styles 11 times).
+std::uint64_t ParseCost(std::string_view xml)
+{
+    constexpr std::uint64_t kNodeBytes = 80;
+    constexpr std::uint64_t kAttributeBytes = 40;
+    const auto count = [&](char c) { return static_cast<std::uint64_t>(std::count(xml.begin(), xml.end(), c)); };
+    return 2 * xml.size() + kNodeBytes * count('<') + kAttributeBytes * count('=');
+}
+
+// The memory spent on parsing one workbook's parts, against kMaxParseCost.
+class ParseBudget {
+public:
+    explicit ParseBudget(const std::filesystem::path& path)
+        : m_path(path)
+    {
+    }
+
+    // Charges one parse of `xml`; false, with `error` saying the workbook is too large, when that
+    // goes beyond the budget.
+    bool Charge(std::string_view xml, std::string& error)
+    {
+        m_spent += ParseCost(xml);
+        if (m_spent <= kMaxParseCost)
+            return true;
+        error = "工作簿" + FileLabel(m_path) + "过大：读入它要用的内存超过 " + std::to_string(kMaxParseCost >> 20)
+            + " MB，已拒绝打开。";
+        return false;
+    }
+
+    // Charges and parses `xml`; null when the budget is spent or when `xml` is not XML.
+    std::unique_ptr<pugi::xml_document> Parse(std::string_view xml, std::string& error)
+    {
+        return Charge(xml, error) ? ParseXml(xml) : nullptr;
+    }
+
+private:
+    const std::filesystem::path& m_path;
+    std::uint64_t m_spent = 0;
+};
 
 // The relationship id attribute ("r:id", whatever its prefix).
 pugi::xml_attribute RelationshipId(const pugi::xml_node& node)
@@ -163,11 +212,12 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
         status = WorkbookStatus::Failed(error.empty() ? "工作簿" + FileLabel(path) + "已损坏（" + detail + "）。" : error);
         return nullptr;
     };
+    ParseBudget budget(path);
 
     // The package's relationships name the workbook part.
     package->workbookPart = "xl/workbook.xml";
     if (const auto rootRels = archive.Read("_rels/.rels", error)) {
-        if (auto xml = ParseXml(*rootRels))
+        if (auto xml = budget.Parse(*rootRels, error))
             for (pugi::xml_node rel : Children(xml->document_element(), "Relationship"))
                 if (TypeEndsWith(rel, "/officeDocument"))
                     package->workbookPart = ResolveTarget("", rel.attribute("Target").value());
@@ -175,7 +225,7 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
     const auto workbookData = archive.Read(package->workbookPart, error);
     if (!workbookData)
         return fail("缺少 " + package->workbookPart);
-    package->workbookXml = ParseXml(*workbookData);
+    package->workbookXml = budget.Parse(*workbookData, error);
     if (!package->workbookXml)
         return fail(package->workbookPart + " 无法解析");
 
@@ -183,7 +233,7 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
     std::string sharedStringsPart;
     const std::string directory = DirectoryOf(package->workbookPart);
     if (const auto relsData = archive.Read(RelationshipsOf(package->workbookPart), error)) {
-        const auto rels = ParseXml(*relsData);
+        const auto rels = budget.Parse(*relsData, error);
         if (!rels)
             return fail("工作簿关系无法解析");
         for (pugi::xml_node rel : Children(rels->document_element(), "Relationship")) {
@@ -197,28 +247,41 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
     std::vector<std::string> sharedStrings;
     if (!sharedStringsPart.empty()) {
         const auto data = archive.Read(sharedStringsPart, error);
-        const auto xml = data ? ParseXml(*data) : nullptr;
+        const auto xml = data ? budget.Parse(*data, error) : nullptr;
         if (!xml)
             return fail("共享字符串无法读取");
         for (pugi::xml_node item : Children(xml->document_element(), "si"))
             sharedStrings.push_back(StringItemText(item));
     }
 
-    std::unique_ptr<Workbook> workbook(new Workbook());
+    // Each sheet part is read once, however often the workbook names it, and charged for every
+    // naming (each is parsed) before any sheet's tree is built.
+    std::map<std::string, std::string> sheetBytes;
+    std::vector<std::pair<pugi::xml_node, const std::string*>> sheetParts; // the <sheet> and its part
     const pugi::xml_node sheets = Child(package->workbookXml->document_element(), "sheets");
     for (pugi::xml_node entry : Children(sheets, "sheet")) {
         const auto target = worksheetTargets.find(RelationshipId(entry).value());
         if (target == worksheetTargets.end())
             continue; // a chart sheet or a dialog sheet: no cells
-        const auto data = archive.Read(target->second, error);
-        if (!data)
-            return fail("缺少工作表 " + target->second);
-        auto xml = ParseXml(*data);
+        auto [bytes, added] = sheetBytes.try_emplace(target->second);
+        if (added) {
+            auto data = archive.Read(target->second, error);
+            if (!data)
+                return fail("缺少工作表 " + target->second);
+            bytes->second = std::move(*data);
+        }
+        if (!budget.Charge(bytes->second, error))
+            return fail("");
+        sheetParts.emplace_back(entry, &bytes->first);
+    }
+    std::unique_ptr<Workbook> workbook(new Workbook());
+    for (const auto& [entry, part] : sheetParts) {
+        auto xml = ParseXml(sheetBytes[*part]);
         if (!xml)
-            return fail("工作表 " + target->second + " 无法解析");
+            return fail("工作表 " + *part + " 无法解析");
         auto sheet = std::unique_ptr<Worksheet>(new Worksheet(entry.attribute("name").value()));
         ReadCells(*xml, sharedStrings, sheet->m_cells, sheet->m_uncalculated);
-        package->sheets.push_back({target->second, std::move(xml), entry});
+        package->sheets.push_back({*part, std::move(xml), entry});
         workbook->m_sheets.push_back(std::move(sheet));
     }
     if (workbook->m_sheets.empty())

@@ -1,10 +1,12 @@
 #include "drawing/cad_connection.h"
 #include "drawing/dxf.h"
 #include "files/tests/file_size_limit.h"
+#include "files/text_file.h"
 #include "tests/support/ezdxf_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -307,6 +309,100 @@ TEST(DxfRead, DecodesEscapesInEitherCase)
     const Entity& text = doc->ModelSpace().Entities()[0];
     EXPECT_EQ(text.layer, "点");
     EXPECT_EQ(text.As<Text>()->text, "m² 😀 桥");
+}
+
+/// A drawing of one entity record (its groups after "0 / type"), written as `name` in a fresh folder.
+std::filesystem::path EntityFile(const std::string& name, const std::string& type, const std::string& groups,
+    std::string_view lineEnd = "\n")
+{
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\n" + type + "\n  8\n0\n" + groups + "  0\nENDSEC\n  0\nEOF\n";
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string(lineEnd) : std::string(1, c);
+    const std::filesystem::path path = Folder("hostile") / name;
+    std::ofstream(path, std::ios::binary) << out;
+    return path;
+}
+
+std::string ReadError(const std::filesystem::path& path)
+{
+    try {
+        ReadDxfFile(path);
+    } catch (const CadError& error) {
+        return error.what();
+    }
+    return "read without error";
+}
+
+TEST(DxfRead, RefusesOverlongLinesAndCountsBeyondTheirValuesNamingTheLine)
+{
+    // The value lines are line 10 of each file: after the header of 6 lines, the layer group and
+    // the code line.
+    const std::string vertices = " 10\n1\n 20\n2\n 10\n3\n 20\n4\n";
+    const struct {
+        const char* name;
+        std::string type;
+        std::string groups;
+        std::string_view lineEnd;
+    } cases[] = {
+        { "long-text.dxf", "TEXT", "  1\n" + std::string(1023, 'x') + "\n 10\n0\n", "\r\n" },
+        { "long-lf.dxf", "TEXT", "  1\n" + std::string(1023, 'x') + "\n 10\n0\n", "\n" },
+        { "vertices.dxf", "LWPOLYLINE", " 90\n2147483647\n" + vertices, "\n" },
+        { "wrapped.dxf", "LWPOLYLINE", " 90\n6442450943\n" + vertices, "\n" },
+        { "knots.dxf", "SPLINE", " 72\n2147483647\n 40\n0\n" + vertices, "\n" },
+        { "controls.dxf", "SPLINE", " 73\n1000000\n" + vertices, "\n" },
+        { "fits.dxf", "SPLINE", " 74\n1000000\n 11\n0\n 21\n0\n", "\n" },
+        { "leader.dxf", "LEADER", " 76\n536870912\n" + vertices, "\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = EntityFile(c.name, c.type, c.groups, c.lineEnd);
+        EXPECT_NE(ReadError(path).find(path.string() + " 第 10 行"), std::string::npos) << ReadError(path);
+    }
+
+    // Just inside the limits: 1022 characters before CR LF, and counts equal to their values.
+    const std::string text(1022, 'y');
+    std::unique_ptr<Document> doc = ReadDxfFile(EntityFile("longest.dxf", "TEXT", "  1\n" + text + "\n", "\r\n"));
+    ASSERT_EQ(doc->ModelSpace().Entities().size(), 1u);
+    EXPECT_EQ(doc->ModelSpace().Entities()[0].As<Text>()->text, text);
+    doc = ReadDxfFile(EntityFile("counted.dxf", "LWPOLYLINE", " 90\n2\n" + vertices));
+    ASSERT_EQ(doc->ModelSpace().Entities().size(), 1u);
+    EXPECT_EQ(doc->ModelSpace().Entities()[0].As<Polyline>()->vertices, (std::vector<Polyline::Vertex2> { { 1, 2 }, { 3, 4 } }));
+}
+
+TEST(DxfRead, RefusesWhatIsNotARegularFileOrTooLargeWithoutReadingIt)
+{
+    const std::filesystem::path folder = Folder("special");
+    ASSERT_EQ(::mkfifo((folder / "fifo.dxf").c_str(), 0600), 0);
+    {
+        std::ofstream huge(folder / "huge.dxf");
+    }
+    std::filesystem::resize_file(folder / "huge.dxf", files::kMaxTextFileBytes + 1); // sparse
+    std::filesystem::create_directory(folder / "folder.dxf");
+    for (const std::filesystem::path& path : { folder / "fifo.dxf", std::filesystem::path("/dev/zero"), folder / "folder.dxf" })
+        EXPECT_EQ(ReadError(path), "无法打开文件 " + path.string() + "：它不是普通文件");
+    EXPECT_EQ(ReadError(folder / "huge.dxf"), "图形文件 " + (folder / "huge.dxf").string() + " 超过 256 MB，已拒绝打开");
+}
+
+TEST(DxfWrite, CutsLongTextsSoTheReaderTakesThemBack)
+{
+    const std::filesystem::path path = Folder("long") / "long.dxf";
+    std::string prefix;
+    for (int i = 0; i < 300; ++i)
+        prefix += i % 3 == 0 ? "桥" : i % 3 == 1 ? "😀" : "^";
+    Document doc;
+    doc.AddLayer(prefix);
+    doc.ModelSpace().AddText(prefix + "K0+000.000", {}, 1).layer = prefix;
+    doc.SaveAs(path);
+    std::unique_ptr<Document> back = ReadDxfFile(path);
+    ASSERT_EQ(back->ModelSpace().Entities().size(), 1u);
+    const Entity& text = back->ModelSpace().Entities()[0];
+    // Whole characters from the start, as many as 255 bytes hold; the layer found by its cut name.
+    const std::string cut = text.As<Text>()->text;
+    EXPECT_GT(cut.size(), 100u);
+    EXPECT_EQ(prefix.substr(0, cut.size()), cut);
+    EXPECT_EQ(text.layer, cut);
+    EXPECT_NE(back->FindLayer(cut), nullptr);
 }
 
 using testsupport::RunEzdxf;

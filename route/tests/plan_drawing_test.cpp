@@ -228,5 +228,29 @@ TEST(PlanDrawing, StopsWithAMessageWithoutElementsOrWhenAnOffsetCannotBeDrawn)
     EXPECT_EQ(tight.planMessages.messages[0].first, "错误提示");
 }
 
+TEST(PlanDrawing, RefusesAMistypedStationBeforeDrawingNamingTheElement)
+{
+    const struct {
+        QStringList elements;
+        std::string message;
+    } cases[] = {
+        { { "0,100000000,1000,2000,0,0,0" }, "第1个线元（K0+000～K100000+000）使平面图的十米桩超过100000个，请检查它的桩号！" },
+        { { "0,100,1000,2000,0,0,0", "100,1e17,1100,2000,0,0,0" },
+            "第2个线元（K0+100～K100000000000000+000）使平面图的十米桩超过100000个，请检查它的桩号！" },
+        { { "-1e8,100,1000,2000,0,0,0", "100,200,1100,2000,0,0,0" },
+            "第1个线元（-K100000+000～K0+100）使平面图的十米桩超过100000个，请检查它的桩号！" },
+        { { "0,100,1000,2000,0,0,0", "100,20100,1100,2000,0,0,500" },
+            "第2个线元（K0+100～K20+100）是长于10000米的缓和曲线，请检查它的桩号！" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        PlanFixture f(c.elements);
+        EXPECT_EQ(f.Draw({}), PlanDrawingStatus::Oversized);
+        ASSERT_EQ(f.planMessages.messages.size(), 1u);
+        EXPECT_EQ(f.planMessages.messages[0], std::make_pair(std::string("错误提示"), c.message));
+        EXPECT_TRUE(f.application->Log().Named("Visible").empty()); // never connected, nothing drawn
+    }
+}
+
 } // namespace
 } // namespace qv::route

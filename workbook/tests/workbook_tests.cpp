@@ -5,6 +5,9 @@
 #include "tests/support/office_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -384,6 +387,119 @@ TEST_F(WorkbookTest, BadFilesAreRefusedWithAClearMessage)
     WorkbookStatus status;
     EXPECT_FALSE(Workbook::Open(m_dir / "没有.xlsx", status));
     EXPECT_NE(status.message.find("找不到"), std::string::npos);
+}
+
+// A workbook whose one sheet part `sheetData` (the rows) is named `namings` times.
+void WriteSheetWorkbook(const fs::path& path, const std::string& sheetData, int namings)
+{
+    std::string workbook = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+    for (int i = 1; i <= namings; ++i)
+        workbook += "<sheet name=\"s" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+    workbook += "</sheets></workbook>";
+    const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::pair<const char*, std::string> parts[] = {
+        {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", workbook},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels + "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData + "</sheetData></worksheet>"},
+    };
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, data] : parts)
+        zip_file_add(zip, name, zip_source_buffer(zip, data.data(), data.size(), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+// Rows of 16 copies of `cell` up to about `bytes`.
+std::string Rows(std::size_t bytes, const std::string& cell)
+{
+    std::string row = "<row>";
+    for (int i = 0; i < 16; ++i)
+        row += cell;
+    row += "</row>";
+    std::string rows;
+    rows.reserve(bytes + row.size());
+    while (rows.size() < bytes)
+        rows += row;
+    return rows;
+}
+
+// Opens `path` in a child process whose address space may grow by `megabytes` only: the message,
+// "opened", or how the child ended.
+std::string OpenWithinMemory(const fs::path& path, std::size_t megabytes)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit {};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (megabytes << 20);
+        ::setrlimit(RLIMIT_AS, &limit);
+        std::string text;
+        try {
+            WorkbookStatus status;
+            text = Workbook::Open(path, status) ? "opened" : status.message;
+        } catch (const std::exception& error) {
+            text = error.what();
+        }
+        ::_exit(::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : text;
+}
+
+TEST_F(WorkbookTest, LimitsCountEveryNamingOfAPartAndTheTreeItsCellsMake)
+{
+    // 10 MiB of numbers opens when named once and would take gigabytes named twenty times; 50 MiB
+    // of tiny cells would take twenty times its size.
+    const std::string numbers = Rows(10 << 20, "<c s=\"1\"><v>1234.5</v></c>");
+    WriteSheetWorkbook(m_dir / "once.xlsx", numbers, 1);
+    WriteSheetWorkbook(m_dir / "repeated.xlsx", numbers, 20);
+    WriteSheetWorkbook(m_dir / "tiny.xlsx", Rows(50 << 20, "<c><v>1</v></c>"), 1);
+    EXPECT_EQ(OpenWithinMemory(m_dir / "once.xlsx", 600), "opened");
+    for (const char* name : {"repeated.xlsx", "tiny.xlsx"})
+        EXPECT_EQ(OpenWithinMemory(m_dir / name, 600),
+            "工作簿“" + std::string(name) + "”过大：读入它要用的内存超过 1024 MB，已拒绝打开。");
+}
+
+TEST_F(WorkbookTest, CellsWrittenIntoDuplicateOrDisorderedRowsAreTheOnesReadBack)
+{
+    // Row 3 twice (the reader shows the later A3), row 1 after it.
+    const fs::path path = m_dir / "rows.xlsx";
+    WriteSheetWorkbook(path,
+        "<row r=\"3\"><c r=\"A3\"><v>1</v></c></row><row r=\"1\"><c r=\"A1\"><v>10</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>2</v></c><c r=\"B3\"><v>5</v></c></row>",
+        1);
+    WorkbookStatus status;
+    auto workbook = Workbook::Open(path, status);
+    ASSERT_TRUE(workbook) << status.message;
+    Worksheet& sheet = *workbook->Sheet("s1");
+    EXPECT_EQ(sheet.Value(3, 1), CellValue::Number(2));
+    sheet.SetNumber(3, 1, 9);
+    sheet.Clear(3, 2);
+    sheet.SetNumber(3, 3, 7);
+    sheet.SetNumber(1, 1, 11);
+    sheet.SetNumber(2, 1, 4);
+    ASSERT_TRUE(workbook->Save());
+    auto reopened = Workbook::Open(path, status);
+    ASSERT_TRUE(reopened) << status.message;
+    EXPECT_EQ(reopened->Sheet("s1")->Cells(), (std::map<std::pair<int, int>, CellValue> {{{1, 1}, CellValue::Number(11)},
+        {{2, 1}, CellValue::Number(4)}, {{3, 1}, CellValue::Number(9)}, {{3, 3}, CellValue::Number(7)}}));
 }
 
 TEST_F(WorkbookTest, ArchiveWithoutWorkbookPartIsDamaged)
