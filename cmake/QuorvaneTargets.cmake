@@ -1,8 +1,12 @@
 # Shared helpers for the layer libraries and their tests.
 
-# Warnings for every target of ours.
+# Warnings for every target of ours; with QV_WERROR (CI builds so) every warning stops the build.
+option(QV_WERROR "Treat warnings as errors" OFF)
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(QV_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # qv_add_library(NAME SOURCES ... LIBS ...)

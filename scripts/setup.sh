@@ -5,12 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev libdxflib-dev libxlsxwriter-dev libzip-dev libpugixml-dev libfreexl-dev
+          qt6-base-dev libdxflib-dev libxlsxwriter-dev libzip-dev libpugixml-dev
           libgtest-dev
           fonts-wqy-microhei xdg-utils qt6-translations-l10n)
 if [[ "${1:-}" == "--test" ]]; then
-  # Independent readers the test suite checks our DXF and workbook files with.
-  packages+=(python3-ezdxf libreoffice-calc-nogui poppler-utils)
+  # Independent readers the test suite checks our DXF and workbook files with, and the formatter
+  # scripts/check_format.sh runs.
+  packages+=(python3-ezdxf libreoffice-calc-nogui poppler-utils clang-format)
 fi
 
 missing=()
@@ -24,5 +25,6 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# QV_WERROR=ON (as CI sets it) makes every compiler warning stop the build.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR="${QV_WERROR:-OFF}"
 cmake --build build --parallel "$(nproc)"

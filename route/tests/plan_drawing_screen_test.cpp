@@ -137,7 +137,7 @@ TEST(PlanDrawingScreen, NoSecondRunOrReopenWhileDrawing)
     ButtonWatch window;
     f.application->SetWindow(&window);
     PlanDrawingScreen screen(f.context);
-    for (const QString name : { QStringLiteral("平面图绘制"), QStringLiteral("查看平面图") }) {
+    for (const QString& name : { QStringLiteral("平面图绘制"), QStringLiteral("查看平面图") }) {
         window.button = screen.findChild<QPushButton*>(name);
         window.enabled.clear();
         f.Click(screen, QStringLiteral("平面图绘制"));

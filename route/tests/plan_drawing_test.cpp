@@ -149,8 +149,9 @@ TEST(PlanDrawing, StationMarksAroundPlusAndMinusOneKilometre)
     for (const Entity* e : f.All<drawing::BlockReference>(f.Model())) {
         const auto* ref = e->As<drawing::BlockReference>();
         markers += ref->name == kKilometreBlockName;
-        if (std::abs(ref->position.x - 9100) < 1e-6)
+        if (std::abs(ref->position.x - 9100) < 1e-6) {
             EXPECT_NEAR(ref->position.y, 5000, 1e-6);
+        }
     }
     EXPECT_EQ(markers, 3); // −1000, 0, 1000
 
