@@ -5,11 +5,13 @@
 //   (c) ElevationAt at random stations;
 //   (d) InverseStation of points near the route;
 //   (e) InverseStation of points 7.5 m left and right of a second 10 km route that turns back by
-//       132 degrees (a straight, a spiral, a long arc, a spiral, a straight).
+//       132 degrees (a straight, a spiral, a long arc, a spiral, a straight);
+//   (f) the centre-line samples the first InverseStation builds, on a table of 100,000 and of
+//       1,000,000 elements of 2 m each.
 // Prints calls per second for each, the ratio of the time per call of (a) to (b), and for (d) and
 // (e) how many points came back at the station and offset they were made at (within 1 mm).
 //
-// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcde)]
+// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcdef)]
 
 #include <array>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "bench/bench_support.h"
+#include "engine/centre_line_samples.h"
 #include "files/text_file.h"
 
 namespace {
@@ -48,7 +51,7 @@ std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& p
 int main(int argc, char** argv)
 {
     const std::size_t calls = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const std::string parts = argc > 2 ? argv[2] : "abcde";
+    const std::string parts = argc > 2 ? argv[2] : "abcdef";
     const auto runs = [&](char part) { return parts.find(part) != std::string::npos; };
     std::mt19937 rng(20261213);
     const Route route = MakeRoute(rng);
@@ -152,6 +155,19 @@ int main(int argc, char** argv)
                 d.rate.wall, d.rate.cpu, d.placed, points, d.own);
     std::printf("(e) InverseStation, 132°    %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
                 e.rate.wall, e.rate.cpu, e.placed, points, e.own);
+
+    if (runs('f')) {
+        for (const std::size_t count : { std::size_t(100000), std::size_t(1000000) }) {
+            std::vector<ElementRecord> table;
+            for (std::size_t i = 0; i < count; ++i)
+                table.push_back({ 2.0 * i, 2.0 * i + 2, 2.0 * i, 0, 0, 0, 0 });
+            const auto start = std::chrono::steady_clock::now();
+            const qv::engine::CentreLineSamples samples(table);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            std::printf("(f) centre-line samples of %zu elements: %.3f s (%zu samples)\n", count, took.count(),
+                        samples.Count());
+        }
+    }
 
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

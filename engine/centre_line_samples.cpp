@@ -1,5 +1,7 @@
 #include "engine/centre_line_samples.h"
 
+#include "engine/element_index.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,8 +28,9 @@ CentreLineSamples::CentreLineSamples(std::span<const ElementRecord> elements)
     if (!(first <= last) || !std::isfinite(last - first))
         return;
     const double spacing = std::max(kCentreLineSampleSpacing, (last - first) / double(kMaxCentreLineSamples));
+    const ElementIndex index(elements);
     const auto elementAt = [&](double station) -> const ElementRecord& {
-        const ElementRecord* e = FindElement(elements, station);
+        const ElementRecord* e = index.Find(station);
         return e != nullptr ? *e : kGapElement;
     };
     const auto pointAt = [&](double station, const ElementRecord& e) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/breaks.h"
 #include "engine/centre_line_samples.h"
 #include "engine/cross_section.h"
+#include "engine/element_index.h"
 #include "engine/profile.h"
 
 namespace qv::engine {
@@ -161,6 +163,28 @@ TEST(FindElement, JointsGapsAndEnds)
     for (const Case& c : cases) {
         const ElementRecord* e = FindElement(table, c.station);
         EXPECT_EQ(e == nullptr ? -1 : int(e - table.data()), c.index) << c.station;
+    }
+}
+
+// The index answers as the table walk does on tables as they come by hand: gaps, overlaps,
+// elements out of order, repeated and reversed ones.
+TEST(ElementIndex, AgreesWithTheTableWalkEverywhere)
+{
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> station(0, 60);
+    for (int table = 0; table < 200; ++table) {
+        std::vector<ElementRecord> elements;
+        const int count = 1 + table % 12;
+        for (int i = 0; i < count; ++i) {
+            const double a = station(random) * 0.5;
+            const double b = (i % 5 == 4) ? a - 3 : a + station(random) % 15 * 0.5; // some reversed, some of no length
+            elements.push_back({ a, b, double(i), 0, 0, 0, 0 });
+        }
+        const ElementIndex index(elements);
+        for (double s = -1; s <= 40; s += 0.25) {
+            const ElementRecord* expected = FindElement(elements, s);
+            ASSERT_EQ(index.Find(s), expected) << "table " << table << " station " << s;
+        }
     }
 }
 
