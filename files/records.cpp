@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "files/gbk.h"
 #include "files/number_reading.h"
 
 namespace qv::files {
@@ -51,7 +52,10 @@ RecordTable ParseRecords(std::string_view bytes, std::size_t fieldsPerRecord)
                 std::size_t comma = start;
                 while (comma < lineEnd && bytes[comma] != ',')
                     ++comma;
-                table.values.push_back(LeadingNumber(bytes.substr(start, comma - start)));
+                const LeadingNumberReading field = ReadLeadingNumber(bytes.substr(start, comma - start));
+                if (field.tooLarge && table.tooLargeLine == 0)
+                    table.tooLargeLine = table.lineCount + 1;
+                table.values.push_back(field.value);
                 ++fieldsSeen;
                 if (comma >= lineEnd)
                     break;
@@ -82,6 +86,12 @@ RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPer
         table.fieldsPerRecord = fieldsPerRecord;
         table.status = raw.status;
         table.detail = raw.detail;
+        return table;
+    }
+    if (LooksLikeUtf8(raw.bytes)) {
+        RecordTable table;
+        table.fieldsPerRecord = fieldsPerRecord;
+        table.status = FileStatus::NotGbk;
         return table;
     }
     return ParseRecords(raw.bytes, fieldsPerRecord);
