@@ -34,9 +34,11 @@ constexpr double kNearestFootMargin = 0.02;
 
 std::string Round(double v, int places, UserPort& messages) { return RoundText(v, places, messages).value_or(""); }
 
+// Finite, and finite still when scaled for a text of six decimals: a number too large for that
+// would be written as "Inf".
 bool Finite(std::initializer_list<double> values)
 {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v * 1e6); });
 }
 
 std::string FileName(std::string_view name) { return "“" + std::string(name) + "”"; }
