@@ -43,6 +43,13 @@ bool Finite(std::initializer_list<double> values)
 
 std::string FileName(std::string_view name) { return "“" + std::string(name) + "”"; }
 
+// Places of the files in ParameterTables::Stamps.
+constexpr std::size_t kElementFile = 0;
+constexpr std::size_t kProfileFile = 1;
+constexpr std::size_t kBreakFile = 6;
+std::size_t WidthFile(RoadSide side) { return side == RoadSide::Left ? 2 : 3; }
+std::size_t SlopeFile(RoadSide side) { return side == RoadSide::Left ? 4 : 5; }
+
 // The snapped azimuth in radians, as the point records hold it.
 double AzimuthRadians(double degrees) { return degrees * kPi / 180; }
 
@@ -109,7 +116,7 @@ void Mxk::PointAtStation(double station, double offset, double skew)
         const std::string which = element != nullptr
             ? "第" + std::to_string(element - elements.data() + 1) + "条线元"
             : std::string("线元之间的空隙");
-        TellOnce("point " + which,
+        TellOnce(kElementFile, "point " + which,
                  "桩号" + StationText(station, m_prefix) + "的坐标算不出有限的数值：请检查平曲线参数文件"
                      + FileName(kElementFileName) + which + "（以及偏距）的数值是否过大！");
         return;
@@ -127,7 +134,7 @@ double Mxk::CurveElevation(double station, double pointStation, double pointElev
 std::string Mxk::ElevationAt(double station)
 {
     const std::span<const ProfilePoint> points = m_tables.Profile();
-    TellProblem(m_tables.ProfileProblem());
+    TellProblem(kProfileFile, m_tables.ProfileProblem());
     m_profileStatus = 0;
     if (points.size() <= 1) {
         m_profileRange = {};
@@ -138,7 +145,7 @@ std::string Mxk::ElevationAt(double station)
     const std::optional<double> elevation = ProfileElevation(points, station);
     if (!elevation || !std::isfinite(*elevation)) {
         if (elevation)
-            TellOnce("elevation", "桩号" + StationText(station, m_prefix) + "的高程算不出有限的数值：请检查竖曲线参数文件"
+            TellOnce(kProfileFile, "elevation", "桩号" + StationText(station, m_prefix) + "的高程算不出有限的数值：请检查竖曲线参数文件"
                                       + FileName(kProfileFileName) + "的数值是否过大！");
         m_profileStatus = kProfileOutOfRange;
         return std::string(kProfileOutOfRangeText);
@@ -150,9 +157,9 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
 {
     const RoadSide side = offset < 0 ? RoadSide::Left : RoadSide::Right;
     const std::span<const SectionRecord> widths = m_tables.Widths(side);
-    TellProblem(m_tables.WidthProblem(side));
+    TellProblem(WidthFile(side), m_tables.WidthProblem(side));
     const std::span<const SectionRecord> slopes = m_tables.Slopes(side);
-    TellProblem(m_tables.SlopeProblem(side));
+    TellProblem(SlopeFile(side), m_tables.SlopeProblem(side));
     m_sectionStatus = 0;
     const auto centreOnly = [&]() -> SectionValue { return NumericValue(ElevationAt(station)); };
     for (const std::span<const SectionRecord> table : { widths, slopes }) {
@@ -182,7 +189,7 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
     r.totalWidth = r.width1 + r.width2 + r.width3;
     if (!Finite({ r.edge1, r.edge2, r.edge3, r.totalWidth })) {
         const bool left = side == RoadSide::Left;
-        TellOnce(left ? "section left" : "section right",
+        TellOnce(WidthFile(side), left ? "section left" : "section right",
                  "桩号" + StationText(station, m_prefix) + "的横断面算不出有限的数值：请检查横断面参数文件"
                      + FileName(left ? kLeftWidthFileName : kRightWidthFileName) + "和"
                      + FileName(left ? kLeftSlopeFileName : kRightSlopeFileName) + "的数值是否过大！");
@@ -268,7 +275,7 @@ Mxk::InverseWalk Mxk::WalkToFoot(double x, double y, double start)
 bool Mxk::ComputeBack(const InverseWalk& walk, double x, double y)
 {
     if (!Finite({ walk.station, walk.across })) {
-        TellOnce("inverse", "反算的桩号算不出有限的数值：请检查平曲线参数文件" + FileName(kElementFileName)
+        TellOnce(kElementFile, "inverse", "反算的桩号算不出有限的数值：请检查平曲线参数文件" + FileName(kElementFileName)
                                 + "的数值是否过大！");
         m_alignmentStatus = kAlignmentOutOfRange;
         return false;
@@ -327,7 +334,7 @@ double Mxk::BreakStation(double station, double windowStart, double windowEnd)
 {
     const bool leadingZeroLabel = station != 0 && GeneralNumberText(station).starts_with('0');
     const std::span<const BreakRecord> breaks = m_tables.Breaks();
-    TellProblem(m_tables.BreakProblem());
+    TellProblem(kBreakFile, m_tables.BreakProblem());
     return ContinuousStation(breaks, station, windowStart, windowEnd, leadingZeroLabel);
 }
 
@@ -339,31 +346,31 @@ void Mxk::DistanceAzimuth(double x1, double y1, double x2, double y2)
 std::vector<ElementRecord> Mxk::ElementTable()
 {
     const std::span<const ElementRecord> elements = m_tables.Elements();
-    TellProblem(m_tables.ElementProblem());
+    TellProblem(kElementFile, m_tables.ElementProblem());
     return { elements.begin(), elements.end() };
 }
 
 std::vector<ProfilePoint> Mxk::ProfileTable()
 {
     const std::span<const ProfilePoint> points = m_tables.Profile();
-    TellProblem(m_tables.ProfileProblem());
+    TellProblem(kProfileFile, m_tables.ProfileProblem());
     return { points.begin(), points.end() };
 }
 
-void Mxk::TellOnce(const std::string& key, const std::string& text)
+void Mxk::TellOnce(std::size_t file, const std::string& key, const std::string& text)
 {
-    if (const std::array<FileStamp, 7> stamps = m_tables.Stamps(); stamps != m_toldStamps) {
-        m_toldStamps = stamps;
-        m_told.clear();
-    }
-    if (m_told.insert(key).second)
-        m_messages.Message(kFileFaultTitle, text);
+    const FileStamp stamp = m_tables.Stamps()[file];
+    const auto [told, first] = m_told.try_emplace(key, stamp);
+    if (!first && told->second == stamp)
+        return;
+    told->second = stamp;
+    m_messages.Message(kFileFaultTitle, text);
 }
 
-void Mxk::TellProblem(const std::string& problem)
+void Mxk::TellProblem(std::size_t file, const std::string& problem)
 {
     if (!problem.empty())
-        TellOnce(problem, problem);
+        TellOnce(file, problem, problem);
 }
 
 } // namespace qv::engine

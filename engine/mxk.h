@@ -10,7 +10,7 @@
 
 #include <array>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -206,11 +206,12 @@ private:
     // The element table the inverse walks use: a copy of the project's (the passes outside the
     // range read the table again, which may replace its records), with its lookup and samples.
     const std::vector<ElementRecord>& InverseTable();
-    // Shows `text` unless a message of `key` was shown since the parameter files last changed: a
-    // fault met at every station of a batch is told once.
-    void TellOnce(const std::string& key, const std::string& text);
-    // Tells the problem of the last reading of a file, if any (TellOnce).
-    void TellProblem(const std::string& problem);
+    // Shows `text` unless a message of `key` was shown while the parameter file `file` (its place
+    // in ParameterTables::Stamps) had the stamps it has now: a fault met at every station of a
+    // batch is told once.
+    void TellOnce(std::size_t file, const std::string& key, const std::string& text);
+    // Tells the problem of the last reading of the parameter file `file`, if any (TellOnce).
+    void TellProblem(std::size_t file, const std::string& problem);
 
     UserPort& m_messages;
     ParameterTables m_tables;
@@ -233,9 +234,8 @@ private:
     ElementIndex m_inverseIndex;
     CentreLineSamples m_samples;
 
-    // The faults told (by key) while the parameter files have these stamps.
-    std::array<FileStamp, 7> m_toldStamps;
-    std::set<std::string> m_told;
+    // The faults told, by key, and the stamps of their file when they were.
+    std::map<std::string, FileStamp> m_told;
 };
 
 } // namespace qv::engine
