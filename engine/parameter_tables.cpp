@@ -6,7 +6,6 @@
 #include <time.h>
 
 #include "files/records.h"
-#include "files/text_file.h"
 
 namespace qv::engine {
 
@@ -81,14 +80,8 @@ std::span<const T> CachedTable<T>::Get(const std::filesystem::path& path)
     const files::RecordTable table = files::ReadRecords(path, Layout<T>::kFields);
     ++m_readings;
     m_records.clear();
-    m_problem.clear();
-    if (table.status != files::FileStatus::Ok) {
-        m_problem = files::ReadFailureText(path, table.status, table.detail);
-    } else if (table.tooLargeLine != 0) {
-        // A number no double can hold would be read as 0, silently: the table is not used.
-        m_problem = files::ReadFailureText(
-            path, "第" + std::to_string(table.tooLargeLine) + "行有超出计算范围的数值");
-    } else {
+    m_problem = files::RecordProblem(path, table);
+    if (m_problem.empty()) {
         m_records.reserve(table.Count());
         for (std::size_t r = 0; r < table.Count(); ++r)
             m_records.push_back(Layout<T>::From(table.Record(r)));

@@ -97,6 +97,15 @@ RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPer
     return ParseRecords(raw.bytes, fieldsPerRecord);
 }
 
+std::string RecordProblem(const std::filesystem::path& path, const RecordTable& table)
+{
+    if (table.status != FileStatus::Ok)
+        return ReadFailureText(path, table.status, table.detail);
+    if (table.tooLargeLine != 0)
+        return ReadFailureText(path, "第" + std::to_string(table.tooLargeLine) + "行有超出计算范围的数值");
+    return {};
+}
+
 std::string JoinFields(const std::vector<std::string>& fields)
 {
     std::string line;

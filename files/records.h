@@ -42,6 +42,10 @@ struct RecordTable {
 /// UTF-8 text (see LooksLikeUtf8) is not read: NotGbk.
 RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPerRecord);
 
+/// Why the records read from `path` cannot be used: the file could not be read, or a number in it
+/// is too large for a double (read 0 otherwise, silently). Empty when they can.
+std::string RecordProblem(const std::filesystem::path& path, const RecordTable& table);
+
 /// The same reading applied to bytes already in memory (GBK or ASCII).
 RecordTable ParseRecords(std::string_view bytes, std::size_t fieldsPerRecord);
 
