@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <functional>
@@ -160,6 +161,21 @@ TEST_F(RouteDataTest, ExportThenImportGivesTheSameParameterFiles)
     // Importing again appends every table a second time; nothing is emptied.
     ASSERT_TRUE(ImportRouteData(target, mxk, user).completed);
     EXPECT_EQ(Lines(target, "平曲线参数.txt").size(), 4);
+}
+
+// A parameter file that cannot be read is not an empty table: the export names it and reports no success.
+TEST_F(RouteDataTest, ExportOfAnUnreadableParameterFileIsRefused)
+{
+    const RouteDataPlace place = Project(QStringLiteral("P"), {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}}});
+    fs::create_directory(place.parameterFolder / "左宽.txt");
+    ASSERT_EQ(::mkfifo((place.parameterFolder / "右横.txt").c_str(), 0600), 0);
+    const ExchangeOutcome exported = ExportRouteData(place, user);
+    EXPECT_FALSE(exported.completed);
+    EXPECT_TRUE(exported.written.empty());
+    EXPECT_EQ(fakes.messages.Texts(),
+        QStringList {QString::fromStdString("无法读取文件：" + (place.parameterFolder / "右横.txt").string() + "（这不是普通文件）")});
+    EXPECT_FALSE(fs::exists(place.parameterFolder / kRouteDataWorkbook));
+    EXPECT_TRUE(fakes.launcher.calls.empty());
 }
 
 TEST_F(RouteDataTest, ExportedWorkbookOpensInLibreOffice)
