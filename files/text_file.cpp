@@ -183,9 +183,15 @@ LinesResult ReadLines(const std::filesystem::path& path)
         result.detail = raw.detail;
         return result;
     }
-    GbkDecoding decoded = GbkToUtf8(raw.bytes);
+    return DecodeLines(raw.bytes);
+}
+
+LinesResult DecodeLines(std::string_view bytes)
+{
+    LinesResult result;
+    GbkDecoding decoded = GbkToUtf8(bytes);
     result.invalidBytes = decoded.invalidBytes;
-    result.utf8 = LooksLikeUtf8(raw.bytes);
+    result.utf8 = LooksLikeUtf8(bytes);
     const std::string& text = decoded.utf8;
     std::size_t start = 0;
     while (start < text.size()) {

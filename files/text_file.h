@@ -52,6 +52,8 @@ struct LinesResult {
 /// a line end at the very end of the file does not start another line; empty lines inside the
 /// file are kept. A missing file gives Missing and is not created.
 LinesResult ReadLines(const std::filesystem::path& path);
+/// The same splitting and decoding of bytes already in memory.
+LinesResult DecodeLines(std::string_view bytes);
 
 /// Appends each line followed by CR LF. The file is created when missing (its folder is not).
 /// When the file's last line has no line end, CR LF is written first so the new line does not
