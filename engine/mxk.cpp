@@ -143,10 +143,11 @@ std::string Mxk::ElevationAt(double station)
     }
     m_profileRange = { points.front().station, points.back().station };
     const std::optional<double> elevation = ProfileElevation(points, station);
-    if (!elevation || !std::isfinite(*elevation)) {
+    if (!elevation || !Finite({ *elevation })) {
         if (elevation)
-            TellOnce(kProfileFile, "elevation", "桩号" + StationText(station, m_prefix) + "的高程算不出有限的数值：请检查竖曲线参数文件"
-                                      + FileName(kProfileFileName) + "的数值是否过大！");
+            TellOnce(kProfileFile, "elevation",
+                     "桩号" + StationText(station, m_prefix) + "的高程算不出有限的数值：请检查竖曲线参数文件"
+                         + FileName(kProfileFileName) + "的数值是否过大！");
         m_profileStatus = kProfileOutOfRange;
         return std::string(kProfileOutOfRangeText);
     }

@@ -114,6 +114,9 @@ double SectionNumber(const SectionValue& value);
 class Mxk {
 public:
     explicit Mxk(UserPort& messages);
+    // The element lookups point into the tables this object holds.
+    Mxk(const Mxk&) = delete;
+    Mxk& operator=(const Mxk&) = delete;
 
     /// The current project's parameter folder (DataRoot/P/参数文件); empty while no project is chosen
     /// (every table then reads as empty and nothing is created).
