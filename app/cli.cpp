@@ -6,6 +6,7 @@
 
 #include "app/cli_commands.h"
 #include "app/data_root.h"
+#include "files/gbk.h"
 #include "files/project_paths.h"
 
 namespace qv::app {
@@ -157,7 +158,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
                 return UsageError(err, table, "not a project name: " + *value);
             context.project = *value;
         } else {
-            // As in the main window: an empty prefix means the default K.
+            // As in the main window: an empty prefix means the default K, one GBK cannot hold is refused.
+            if (const files::GbkEncoding encoded = files::Utf8ToGbk(*value); !encoded.ok)
+                return UsageError(err, table, files::UnencodableMessage(encoded.badCharacter));
             context.prefix = value->empty() ? "K" : *value;
         }
     }

@@ -26,8 +26,11 @@ void AddFormatCommands(CommandTable& table)
         int places = 0;
         if (!ReadNumberArg(args, 0, v, result) || !ReadIntegerArg(args, 1, places, result))
             return result;
-        // Places outside 0..6: the engine's message on stderr and an empty answer.
-        return CommandResult::Answer(engine::RoundText(v, places, context.user).value_or(""));
+        // Places outside 0..6: the engine's message on stderr, and the command fails.
+        const std::optional<std::string> text = engine::RoundText(v, places, context.user);
+        if (!text)
+            return CommandResult::Failed("N is 0 to 6, not " + args[1]);
+        return CommandResult::Answer(*text);
     });
     table.Add("format angle", "MODE V", 2, 2, [](CliContext& context, const std::vector<std::string>& args) {
         CommandResult result;
@@ -44,7 +47,7 @@ void AddFormatCommands(CommandTable& table)
             angle = engine::ConvertAngle(v, mode, context.user);
         }
         if (!angle)
-            return CommandResult::Answer("");
+            return CommandResult::Failed("MODE is 0 to 6, not " + args[0]);
         if (const double* number = std::get_if<double>(&*angle))
             return CommandResult::Answer(Number17(*number));
         return CommandResult::Answer(std::get<std::string>(*angle));

@@ -61,7 +61,8 @@ CommandResult InverseFile(CliContext& context, const std::vector<std::string>& a
         return CommandResult::Failed("the batch was refused");
     result = CommandResult::Answer(outcome.file.string());
     // Rows left out or a write that failed part-way: the table is incomplete, the run did not succeed.
-    if (outcome.incomplete) {
+    // So are points left out because their lines are not GBK text (told at loading).
+    if (outcome.incomplete || !file->notGbkLines.empty()) {
         result.exitCode = 1;
         result.error = "the table is incomplete";
     }

@@ -7,11 +7,13 @@
 //   (e) InverseStation of points 7.5 m left and right of a second 10 km route that turns back by
 //       132 degrees (a straight, a spiral, a long arc, a spiral, a straight);
 //   (f) the centre-line samples the first InverseStation builds, on a table of 100,000 and of
-//       1,000,000 elements of 2 m each.
+//       1,000,000 elements of 2 m each;
+//   (g) InverseStation of points in and around a 10 km spiral of radii 2 to 3 m (a tight coil, on
+//       which the walk does not settle).
 // Prints calls per second for each, the ratio of the time per call of (a) to (b), and for (d) and
 // (e) how many points came back at the station and offset they were made at (within 1 mm).
 //
-// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcdef)]
+// Usage: qv_engine_bench [calls (default 100000)] [parts (default abcdefg)]
 
 #include <array>
 #include <chrono>
@@ -51,7 +53,7 @@ std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& p
 int main(int argc, char** argv)
 {
     const std::size_t calls = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
-    const std::string parts = argc > 2 ? argv[2] : "abcdef";
+    const std::string parts = argc > 2 ? argv[2] : "abcdefg";
     const auto runs = [&](char part) { return parts.find(part) != std::string::npos; };
     std::mt19937 rng(20261213);
     const Route route = MakeRoute(rng);
@@ -167,6 +169,24 @@ int main(int argc, char** argv)
             std::printf("(f) centre-line samples of %zu elements: %.3f s (%zu samples)\n", count, took.count(),
                         samples.Count());
         }
+    }
+
+    if (runs('g')) {
+        const std::filesystem::path coil = root / "盘旋线" / "参数文件";
+        std::filesystem::create_directories(coil);
+        if (!qv::files::RewriteLines(coil / "平曲线参数.txt", { "0,10000,0,0,0,2,3" }).ok())
+            return 1;
+        qv::engine::NullUserPort quiet;
+        Mxk coilMxk(quiet);
+        coilMxk.SetParameterFolder(coil);
+        coilMxk.PointAtStation(0, 0, 0);
+        std::uniform_real_distribution<double> around(-8, 8);
+        const std::size_t count = 20;
+        std::vector<std::pair<double, double>> at(count);
+        for (auto& p : at)
+            p = { around(rng), around(rng) };
+        const Rate rate = CallsPerSecond(count, [&](std::size_t i) { coilMxk.InverseStation(at[i].first, at[i].second); });
+        std::printf("(g) InverseStation on a 10 km coil of 2-3 m radii: %.3f s per call\n", 1 / rate.wall);
     }
 
     std::error_code ec;

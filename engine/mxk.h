@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +46,8 @@ inline constexpr std::string_view kEdgeElevationPrefix = "边高";
 /// The message (title "提示") of a project without line elements.
 inline constexpr std::string_view kNoElementMessage =
     "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！";
+/// Title of the messages about parameter files that cannot be read or computed with.
+inline constexpr std::string_view kFileFaultTitle = "错误提示";
 
 /// Offset magnitude that asks `CrossSectionAt` only for `SectionResult`: −100.001 for the left
 /// half, +100.001 for the right.
@@ -116,6 +119,9 @@ std::string ElevationTextAtOffset(const SectionResult& r, double g);
 class Mxk {
 public:
     explicit Mxk(UserPort& messages);
+    // The element lookups point into the tables this object holds.
+    Mxk(const Mxk&) = delete;
+    Mxk& operator=(const Mxk&) = delete;
 
     /// The current project's parameter folder (DataRoot/P/参数文件); empty while no project is chosen
     /// (every table then reads as empty and nothing is created).
@@ -134,7 +140,10 @@ public:
 
     /// Point of the project's alignment at `station` with `offset` (m) at `skew` (D.MMSS, 90 square to
     /// the right). Sets `alignmentRange()` and `alignmentStatus()`; fills `centrePoint()`,
-    /// `pointResult()` and `pointText()`. A project without elements shows the element message.
+    /// `pointResult()` and `pointText()`. A project without elements shows the element message;
+    /// one whose element file cannot be read says so instead. A point that does not come out as
+    /// finite numbers (parameters too large to compute with) counts as out of range and is told
+    /// with its element and station.
     void PointAtStation(double station, double offset, double skew);
 
     /// Elevation at `station` near one grade-change point (see the free function in profile.h).
@@ -142,7 +151,9 @@ public:
                                  double gradeIn, double gradeOut);
 
     /// Design elevation text of the centre line at `station` (four decimals, or "竖曲线超限！").
-    /// Sets `profileRange()` and `profileStatus()`. Never shows a message.
+    /// Sets `profileRange()` and `profileStatus()`. Shows a message only when the profile file cannot
+    /// be read or the elevation is not a finite number (then "竖曲线超限！" as well), once for as long
+    /// as the parameter files stay unchanged.
     std::string ElevationAt(double station);
 
     /// Elevation at `offset` (negative: left half, else right) of the cross-section at `station`;
@@ -201,11 +212,19 @@ private:
         double centreX = 0;
         double centreY = 0;
     };
-    InverseWalk WalkToFoot(std::span<const ElementRecord> elements, double x, double y, double start);
+    InverseWalk WalkToFoot(double x, double y, double start);
     // The bearing of the walk's last pass and the point of its station and offset; whether that
     // point lies within 1 cm of (x, y) in X and Y.
     bool ComputeBack(const InverseWalk& walk, double x, double y);
-    const CentreLineSamples& SamplesOf(std::span<const ElementRecord> elements);
+    // The element table the inverse walks use: a copy of the project's (the passes outside the
+    // range read the table again, which may replace its records), with its lookup and samples.
+    const std::vector<ElementRecord>& InverseTable();
+    // Shows `text` unless a message of `key` was shown while the parameter file `file` (its place
+    // in ParameterTables::Stamps) had the stamps it has now: a fault met at every station of a
+    // batch is told once.
+    void TellOnce(std::size_t file, const std::string& key, const std::string& text);
+    // Tells the problem of the last reading of the parameter file `file`, if any (TellOnce).
+    void TellProblem(std::size_t file, const std::string& problem);
 
     UserPort& m_messages;
     ParameterTables m_tables;
@@ -223,9 +242,13 @@ private:
     InverseResult m_inverseResult;
     SectionResult m_sectionResult;
 
-    // The centre-line samples of the element table they were taken of.
-    std::vector<ElementRecord> m_sampledElements;
+    // The element table of the inverse walks, its lookup and its centre-line samples.
+    std::vector<ElementRecord> m_inverseElements;
+    ElementIndex m_inverseIndex;
     CentreLineSamples m_samples;
+
+    // The faults told, by key, and the stamps of their file when they were.
+    std::map<std::string, FileStamp> m_told;
 };
 
 } // namespace qv::engine

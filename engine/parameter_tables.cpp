@@ -78,10 +78,14 @@ std::span<const T> CachedTable<T>::Get(const std::filesystem::path& path)
         return m_records;
 
     const files::RecordTable table = files::ReadRecords(path, Layout<T>::kFields);
+    ++m_readings;
     m_records.clear();
-    m_records.reserve(table.Count());
-    for (std::size_t r = 0; r < table.Count(); ++r)
-        m_records.push_back(Layout<T>::From(table.Record(r)));
+    m_problem = files::RecordProblem(path, table);
+    if (m_problem.empty()) {
+        m_records.reserve(table.Count());
+        for (std::size_t r = 0; r < table.Count(); ++r)
+            m_records.push_back(Layout<T>::From(table.Record(r)));
+    }
     if constexpr (requires { Layout<T>::Arrange(m_records); })
         Layout<T>::Arrange(m_records);
     // The stamps taken before the reading: a change during or after it shows as other stamps.
@@ -96,8 +100,10 @@ template <typename T>
 void CachedTable<T>::Clear()
 {
     m_path.clear();
+    m_stamp = {};
     m_trusted = false;
     m_records.clear();
+    m_problem.clear();
 }
 
 template class CachedTable<ElementRecord>;
@@ -124,18 +130,33 @@ std::span<const T> ParameterTables::Read(CachedTable<T>& table, const std::files
     return table.Get(path);
 }
 
-std::span<const ElementRecord> ParameterTables::Elements() { return Read(m_elements, m_paths[0]); }
+std::span<const ElementRecord> ParameterTables::Elements()
+{
+    const std::span<const ElementRecord> elements = Read(m_elements, m_paths[0]);
+    // Built once per reading: the records stay where they are until the file is read again.
+    if (m_indexedReading != m_elements.Readings() || elements.empty()) {
+        m_elementIndex = ElementIndex(elements);
+        m_indexedReading = m_elements.Readings();
+    }
+    return elements;
+}
+
+std::array<FileStamp, 7> ParameterTables::Stamps() const
+{
+    return { m_elements.Stamp(),  m_profile.Stamp(),   m_widths[0].Stamp(), m_widths[1].Stamp(),
+             m_slopes[0].Stamp(), m_slopes[1].Stamp(), m_breaks.Stamp() };
+}
 std::span<const ProfilePoint> ParameterTables::Profile() { return Read(m_profile, m_paths[1]); }
 std::span<const BreakRecord> ParameterTables::Breaks() { return Read(m_breaks, m_paths[6]); }
 
 std::span<const SectionRecord> ParameterTables::Widths(RoadSide side)
 {
-    return side == RoadSide::Left ? Read(m_widths[0], m_paths[2]) : Read(m_widths[1], m_paths[3]);
+    return Read(m_widths[Side(side)], m_paths[2 + Side(side)]);
 }
 
 std::span<const SectionRecord> ParameterTables::Slopes(RoadSide side)
 {
-    return side == RoadSide::Left ? Read(m_slopes[0], m_paths[4]) : Read(m_slopes[1], m_paths[5]);
+    return Read(m_slopes[Side(side)], m_paths[4 + Side(side)]);
 }
 
 } // namespace qv::engine

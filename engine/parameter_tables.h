@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/alignment.h"
 #include "engine/breaks.h"
 #include "engine/cross_section.h"
+#include "engine/element_index.h"
 #include "engine/profile.h"
 
 namespace qv::engine {
@@ -44,18 +46,28 @@ struct FileStamp {
 /// modification and status-change times are all unchanged AND the file had been left alone for
 /// longer than the timestamp granularity before it was read (otherwise a write within the same
 /// clock tick could go unseen). Anything else reads the file again; a missing file is created
-/// empty by the reading.
+/// empty by the reading. A file that cannot be read (a folder, a FIFO, too large, UTF-8 text) or
+/// holds a number too large for a double gives no records and a problem text naming it.
 template <typename T>
 class CachedTable {
 public:
     std::span<const T> Get(const std::filesystem::path& path);
     void Clear();
 
+    /// Why the last reading gave no records although the file may hold some; empty when it was read.
+    const std::string& Problem() const { return m_problem; }
+    /// The stamps of the file at the last reading.
+    const FileStamp& Stamp() const { return m_stamp; }
+    /// How many times the file has been read (a reused reading does not count).
+    std::uint64_t Readings() const { return m_readings; }
+
 private:
     std::filesystem::path m_path;
     FileStamp m_stamp;
     bool m_trusted = false;
     std::vector<T> m_records;
+    std::string m_problem;
+    std::uint64_t m_readings = 0;
 };
 
 /// The seven parameter files of one project folder (its 参数文件). With no folder set every table
@@ -66,13 +78,26 @@ public:
     const std::filesystem::path& Folder() const { return m_folder; }
 
     std::span<const ElementRecord> Elements();
+    /// The lookup of the elements `Elements()` gave last (valid until the next call of it).
+    const ElementIndex& ElementLookup() const { return m_elementIndex; }
     std::span<const ProfilePoint> Profile();
     // The section tables in ascending order of change stations (see OrderedSectionTable).
     std::span<const SectionRecord> Widths(RoadSide side);
     std::span<const SectionRecord> Slopes(RoadSide side);
     std::span<const BreakRecord> Breaks();
 
+    /// The problem of the last reading of each file (see CachedTable::Problem).
+    const std::string& ElementProblem() const { return m_elements.Problem(); }
+    const std::string& ProfileProblem() const { return m_profile.Problem(); }
+    const std::string& WidthProblem(RoadSide side) const { return m_widths[Side(side)].Problem(); }
+    const std::string& SlopeProblem(RoadSide side) const { return m_slopes[Side(side)].Problem(); }
+    const std::string& BreakProblem() const { return m_breaks.Problem(); }
+
+    /// The stamps of the seven files as last read, in the order of the file names above.
+    std::array<FileStamp, 7> Stamps() const;
+
 private:
+    static std::size_t Side(RoadSide side) { return side == RoadSide::Left ? 0 : 1; }
     template <typename T>
     std::span<const T> Read(CachedTable<T>& table, const std::filesystem::path& path);
 
@@ -80,6 +105,8 @@ private:
     // The files' paths in m_folder, in the order of the file names above.
     std::array<std::filesystem::path, 7> m_paths;
     CachedTable<ElementRecord> m_elements;
+    ElementIndex m_elementIndex;
+    std::uint64_t m_indexedReading = 0;
     CachedTable<ProfilePoint> m_profile;
     std::array<CachedTable<SectionRecord>, 2> m_widths;
     std::array<CachedTable<SectionRecord>, 2> m_slopes;

@@ -34,6 +34,11 @@ struct GbkDecoding {
 /// Decodes GBK bytes to UTF-8. Never fails; see `GbkDecoding::invalidBytes`.
 GbkDecoding GbkToUtf8(std::string_view gbk);
 
+/// Whether `bytes` are UTF-8 text rather than GBK: they begin with the UTF-8 byte-order mark, or
+/// they hold at least one multi-byte UTF-8 sequence and nothing that is not UTF-8 (Chinese GBK
+/// text almost never passes as UTF-8). Plain ASCII is both and gives false.
+bool LooksLikeUtf8(std::string_view bytes);
+
 /// The message a user sees when `badCharacter` cannot be saved in a GBK file.
 std::string UnencodableMessage(std::string_view badCharacter);
 

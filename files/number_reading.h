@@ -12,4 +12,11 @@ namespace qv::files {
 /// Examples: "12.5abc" → 12.5, " -.5" → -0.5, "1e3" → 1000, "1e" → 1, "1 200" → 1.
 double LeadingNumber(std::string_view text);
 
+/// `LeadingNumber` and whether the leading number was too large for a double (it then reads 0).
+struct LeadingNumberReading {
+    double value = 0;
+    bool tooLarge = false;
+};
+LeadingNumberReading ReadLeadingNumber(std::string_view text);
+
 } // namespace qv::files

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "files/gbk.h"
 #include "files/number_reading.h"
 
 namespace qv::files {
@@ -51,7 +52,10 @@ RecordTable ParseRecords(std::string_view bytes, std::size_t fieldsPerRecord)
                 std::size_t comma = start;
                 while (comma < lineEnd && bytes[comma] != ',')
                     ++comma;
-                table.values.push_back(LeadingNumber(bytes.substr(start, comma - start)));
+                const LeadingNumberReading field = ReadLeadingNumber(bytes.substr(start, comma - start));
+                if (field.tooLarge && table.tooLargeLine == 0)
+                    table.tooLargeLine = table.lineCount + 1;
+                table.values.push_back(field.value);
                 ++fieldsSeen;
                 if (comma >= lineEnd)
                     break;
@@ -84,7 +88,22 @@ RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPer
         table.detail = raw.detail;
         return table;
     }
+    if (LooksLikeUtf8(raw.bytes)) {
+        RecordTable table;
+        table.fieldsPerRecord = fieldsPerRecord;
+        table.status = FileStatus::NotGbk;
+        return table;
+    }
     return ParseRecords(raw.bytes, fieldsPerRecord);
+}
+
+std::string RecordProblem(const std::filesystem::path& path, const RecordTable& table)
+{
+    if (table.status != FileStatus::Ok)
+        return ReadFailureText(path, table.status, table.detail);
+    if (table.tooLargeLine != 0)
+        return ReadFailureText(path, "第" + std::to_string(table.tooLargeLine) + "行有超出计算范围的数值");
+    return {};
 }
 
 std::string JoinFields(const std::vector<std::string>& fields)

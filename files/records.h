@@ -17,11 +17,13 @@ std::string JoinFields(const std::vector<std::string>& fields);
 
 /// The records of a parameter file, kept flat: record r, field f is values[r * fieldsPerRecord + f].
 struct RecordTable {
-    FileStatus status = FileStatus::Ok; ///< Ok (also for a file just created empty), CannotOpen, TooLarge
+    /// Ok (also for a file just created empty), CannotOpen, TooLarge, NotGbk (UTF-8 text: nothing read)
+    FileStatus status = FileStatus::Ok;
     std::size_t fieldsPerRecord = 0;
     std::vector<double> values;
     std::size_t lineCount = 0; ///< lines in the file (a final line end does not start another)
     std::size_t leftoverFields = 0; ///< fields after the last whole record (fewer than N), not used
+    std::size_t tooLargeLine = 0; ///< the first line (1-based) with a number too large for a double, 0 when none
     std::string detail;
 
     std::size_t Count() const { return fieldsPerRecord == 0 ? 0 : values.size() / fieldsPerRecord; }
@@ -36,8 +38,13 @@ struct RecordTable {
 /// (CR LF, LF or CR); blanks around a field are skipped; a field reads its leading numeric value
 /// (`LeadingNumber`: empty or non-numeric text reads 0). A record may span lines; empty (or
 /// all-blank) lines hold no field. An incomplete last record is dropped (see leftoverFields).
-/// A missing file is created empty (not its folder) and gives no records.
+/// A missing file is created empty (not its folder) and gives no records. A file that looks like
+/// UTF-8 text (see LooksLikeUtf8) is not read: NotGbk.
 RecordTable ReadRecords(const std::filesystem::path& path, std::size_t fieldsPerRecord);
+
+/// Why the records read from `path` cannot be used: the file could not be read, or a number in it
+/// is too large for a double (read 0 otherwise, silently). Empty when they can.
+std::string RecordProblem(const std::filesystem::path& path, const RecordTable& table);
 
 /// The same reading applied to bytes already in memory (GBK or ASCII).
 RecordTable ParseRecords(std::string_view bytes, std::size_t fieldsPerRecord);

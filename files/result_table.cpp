@@ -65,7 +65,7 @@ bool TableWriter::WriteOneByOne(const std::vector<std::string>& lines)
         const WriteResult result = AppendLine(m_path, line);
         if (result.status == FileStatus::Unencodable) {
             if (m_skipped++ == 0)
-                m_skippedText = WriteFailureText(m_path, result);
+                m_skippedText = UnencodableMessage(result.badCharacter);
             continue;
         }
         if (!result.ok()) {
@@ -74,6 +74,13 @@ bool TableWriter::WriteOneByOne(const std::vector<std::string>& lines)
         }
     }
     return true;
+}
+
+std::string TableWriter::SkippedText() const
+{
+    if (m_skipped == 0)
+        return {};
+    return "有" + std::to_string(m_skipped) + "行没有写入结果文件：" + m_skippedText;
 }
 
 std::string WriteFailureText(const std::filesystem::path& path, const WriteResult& result)

@@ -42,9 +42,10 @@ public:
     /// Empty while every write succeeded, else the message for the user.
     const std::string& ErrorText() const { return m_error; }
     const std::filesystem::path& Path() const { return m_path; }
-    /// Lines left out because GBK cannot hold one of their characters, and the message of the first.
+    /// Lines left out because GBK cannot hold one of their characters, and the message saying how
+    /// many, with the character of the first (empty when none was left out).
     std::int64_t SkippedLines() const { return m_skipped; }
-    const std::string& SkippedText() const { return m_skippedText; }
+    std::string SkippedText() const;
 
 private:
     bool WriteOneByOne(const std::vector<std::string>& lines);

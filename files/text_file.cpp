@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    Fd(Fd&& other) noexcept : m_fd(other.release()) { }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
@@ -135,7 +137,7 @@ BytesResult ReadBytes(const std::filesystem::path& path)
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         result.status = FileStatus::CannotOpen;
-        result.detail = S_ISDIR(info.st_mode) ? SystemReason(EISDIR) : "not a regular file";
+        result.detail = S_ISDIR(info.st_mode) ? "这是一个文件夹" : "这不是普通文件";
         return result;
     }
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxTextFileBytes) {
@@ -181,8 +183,15 @@ LinesResult ReadLines(const std::filesystem::path& path)
         result.detail = raw.detail;
         return result;
     }
-    GbkDecoding decoded = GbkToUtf8(raw.bytes);
+    return DecodeLines(raw.bytes);
+}
+
+LinesResult DecodeLines(std::string_view bytes)
+{
+    LinesResult result;
+    GbkDecoding decoded = GbkToUtf8(bytes);
     result.invalidBytes = decoded.invalidBytes;
+    result.utf8 = LooksLikeUtf8(bytes);
     const std::string& text = decoded.utf8;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -197,28 +206,68 @@ LinesResult ReadLines(const std::filesystem::path& path)
     return result;
 }
 
+WriteResult AppendToFiles(const std::vector<FileLines>& appends)
+{
+    std::vector<std::string> bytes(appends.size());
+    for (std::size_t i = 0; i < appends.size(); ++i) {
+        if (WriteResult encoded = EncodeLines(appends[i].lines, bytes[i]); !encoded.ok()) {
+            encoded.file = appends[i].path;
+            return encoded;
+        }
+    }
+    // The files written so far and their lengths before: a failure cuts each back.
+    struct Appended {
+        Fd fd;
+        off_t before;
+    };
+    std::deque<Appended> appended;
+    const auto failing = [&](WriteResult failure, const std::filesystem::path& file) {
+        for (Appended& a : appended)
+            (void)::ftruncate(a.fd.get(), a.before);
+        failure.file = file;
+        return failure;
+    };
+    for (std::size_t i = 0; i < appends.size(); ++i) {
+        if (appends[i].lines.empty())
+            continue;
+        const std::filesystem::path& path = appends[i].path;
+        Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
+        if (fd.get() < 0)
+            return failing(Failure(FileStatus::CannotOpen, errno), path);
+        struct stat info { };
+        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+            return failing(Failure(FileStatus::CannotOpen, S_ISDIR(info.st_mode) ? EISDIR : EINVAL), path);
+        if (info.st_size > 0) {
+            char last = 0;
+            if (::pread(fd.get(), &last, 1, info.st_size - 1) == 1 && last != '\n' && last != '\r')
+                bytes[i].insert(0, kLineEnd);
+        }
+        appended.push_back({ std::move(fd), info.st_size });
+        if (!WriteAll(appended.back().fd.get(), bytes[i]))
+            return failing(Failure(FileStatus::WriteFailed, errno), path);
+    }
+    for (std::size_t i = 0, k = 0; i < appends.size(); ++i) {
+        if (appends[i].lines.empty())
+            continue;
+        Appended& a = appended[k++];
+        if (::close(a.fd.release()) != 0) {
+            const int error = errno;
+            // A late write error: the descriptors are gone, so the files are cut back by path.
+            for (std::size_t j = 0, m = 0; j < appends.size(); ++j) {
+                if (!appends[j].lines.empty())
+                    (void)::truncate(appends[j].path.c_str(), appended[m++].before);
+            }
+            WriteResult failure = Failure(FileStatus::WriteFailed, error);
+            failure.file = appends[i].path;
+            return failure;
+        }
+    }
+    return {};
+}
+
 WriteResult AppendLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
-    std::string bytes;
-    WriteResult encoded = EncodeLines(lines, bytes);
-    if (!encoded.ok() || lines.empty())
-        return encoded;
-    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
-    if (fd.get() < 0)
-        return Failure(FileStatus::CannotOpen, errno);
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return Failure(FileStatus::CannotOpen, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-    if (info.st_size > 0) {
-        char last = 0;
-        if (::pread(fd.get(), &last, 1, info.st_size - 1) == 1 && last != '\n' && last != '\r')
-            bytes.insert(0, kLineEnd);
-    }
-    if (!WriteAll(fd.get(), bytes))
-        return Failure(FileStatus::WriteFailed, errno);
-    if (::close(fd.release()) != 0)
-        return Failure(FileStatus::WriteFailed, errno);
-    return {};
+    return AppendToFiles({ { path, lines } });
 }
 
 WriteResult AppendLine(const std::filesystem::path& path, std::string_view line)
@@ -253,6 +302,35 @@ WriteResult SaveAtomically(const std::filesystem::path& target, std::string_view
             return Failure(FileStatus::WriteFailed, errno);
         return WriteResult {};
     });
+}
+
+std::string ReadFailureText(const std::filesystem::path& path, FileStatus status, std::string_view detail)
+{
+    std::string reason;
+    switch (status) {
+    case FileStatus::Missing:
+        reason = "文件不存在";
+        break;
+    case FileStatus::TooLarge:
+        reason = "文件太大";
+        break;
+    case FileStatus::NotGbk:
+        reason = "文件是UTF-8编码的文本，不是GBK文本，请用文本编辑器另存为GBK（ANSI）编码";
+        break;
+    default:
+        reason = detail;
+        break;
+    }
+    return ReadFailureText(path, reason);
+}
+
+std::string ReadFailureText(const std::filesystem::path& path, std::string_view reason)
+{
+    const auto name = path.u8string();
+    std::string text = "无法读取文件：" + std::string(name.begin(), name.end());
+    if (!reason.empty())
+        text += "（" + std::string(reason) + "）";
+    return text;
 }
 
 } // namespace qv::files

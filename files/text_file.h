@@ -24,6 +24,7 @@ enum class FileStatus {
     TooLarge, ///< larger than kMaxTextFileBytes; nothing read
     Unencodable, ///< a character cannot be written in GBK; nothing written
     WriteFailed, ///< the write itself failed (disk full …); see the call for what is left
+    NotGbk, ///< the file is UTF-8 text (a byte-order mark, or UTF-8 sequences only); nothing read
 };
 
 /// The outcome of a write. `ok()` only for FileStatus::Ok.
@@ -33,6 +34,7 @@ struct WriteResult {
     std::size_t badLine = 0; ///< Unencodable: its line, 0-based
     std::string detail; ///< CannotOpen/WriteFailed: the system's reason
     int systemError = 0; ///< CannotOpen/WriteFailed: the system's error number, 0 when a writer gave up
+    std::filesystem::path file; ///< AppendToFiles: the file that failed
     bool ok() const { return status == FileStatus::Ok; }
 };
 
@@ -41,6 +43,7 @@ struct LinesResult {
     FileStatus status = FileStatus::Ok;
     std::vector<std::string> lines;
     std::size_t invalidBytes = 0; ///< bytes that were not GBK, shown as U+FFFD
+    bool utf8 = false; ///< the bytes look like UTF-8 text (see LooksLikeUtf8), decoded as GBK all the same
     std::string detail;
     bool ok() const { return status == FileStatus::Ok; }
 };
@@ -49,12 +52,27 @@ struct LinesResult {
 /// a line end at the very end of the file does not start another line; empty lines inside the
 /// file are kept. A missing file gives Missing and is not created.
 LinesResult ReadLines(const std::filesystem::path& path);
+/// The same splitting and decoding of bytes already in memory.
+LinesResult DecodeLines(std::string_view bytes);
 
 /// Appends each line followed by CR LF. The file is created when missing (its folder is not).
 /// When the file's last line has no line end, CR LF is written first so the new line does not
 /// join it. All lines are encoded before anything is written: on Unencodable the file is untouched.
+/// A write that fails midway (disk full …) is undone: the file is cut back to its previous length,
+/// so it never ends in half a record.
 WriteResult AppendLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 WriteResult AppendLine(const std::filesystem::path& path, std::string_view line);
+
+/// Lines to append to one file.
+struct FileLines {
+    std::filesystem::path path;
+    std::vector<std::string> lines;
+};
+/// Appends to several files as one change, each as AppendLines does: either every line reaches
+/// its file or none does. Every line is encoded first; when an append fails, that file and the
+/// files appended before it are cut back to their previous lengths. `file` of the result names
+/// the file that failed.
+WriteResult AppendToFiles(const std::vector<FileLines>& appends);
 
 /// Replaces the whole file by `lines` (each ended by CR LF) through `SaveAtomically`. Creates the
 /// file when missing (not its folder).
@@ -75,11 +93,18 @@ WriteResult SaveAtomically(const std::filesystem::path& target, const FileWriter
 WriteResult SaveAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 /// Reads the raw bytes of a regular file of at most kMaxTextFileBytes (for the readers here).
+/// A folder, a FIFO or a device at the path gives CannotOpen without blocking.
 struct BytesResult {
     FileStatus status = FileStatus::Ok;
     std::string bytes;
     std::string detail;
 };
 BytesResult ReadBytes(const std::filesystem::path& path);
+
+/// The message a user sees when `path` could not be read (any status but Ok and Missing; Missing
+/// reads as "文件不存在"): the full path and the reason.
+std::string ReadFailureText(const std::filesystem::path& path, FileStatus status, std::string_view detail);
+/// The same with the reason given.
+std::string ReadFailureText(const std::filesystem::path& path, std::string_view reason);
 
 } // namespace qv::files

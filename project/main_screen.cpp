@@ -450,6 +450,12 @@ void MainScreen::prefixChanged(const QString& text)
         m_prefix->setText(kDefaultStationPrefix);
         return;
     }
+    // Every station text is written into GBK files: a prefix GBK cannot hold would lose each row.
+    if (const files::GbkEncoding encoded = files::Utf8ToGbk(text.toStdString()); !encoded.ok) {
+        m_context.services.user.Message("错误提示", files::UnencodableMessage(encoded.badCharacter));
+        m_prefix->setText(m_context.workspace.StationPrefix());
+        return;
+    }
     m_context.workspace.SetStationPrefix(text);
 }
 

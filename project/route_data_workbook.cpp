@@ -19,10 +19,17 @@ constexpr int kProfileColour = 7;
 constexpr int kSectionColour = 5;
 constexpr double kTitleSize = 19;
 
+// The records of `file`; a file that cannot be read gives none and, when it is the first such, its
+// problem.
 template <std::size_t N>
-std::vector<std::array<double, N>> ReadTable(const fs::path& file)
+std::vector<std::array<double, N>> ReadTable(const fs::path& file, std::string& problem)
 {
     const files::RecordTable table = files::ReadRecords(file, N);
+    if (std::string unusable = files::RecordProblem(file, table); !unusable.empty()) {
+        if (problem.empty())
+            problem = std::move(unusable);
+        return {};
+    }
     std::vector<std::array<double, N>> records(table.Count());
     for (std::size_t r = 0; r < records.size(); ++r)
         std::copy_n(table.Record(r).begin(), N, records[r].begin());
@@ -152,6 +159,8 @@ double StationCell(const CellValue& cell) { return cell.IsNumber() ? cell.number
 
 std::string RowText(int row) { return std::to_string(row); }
 
+// Reads every sheet and row first, and appends only when all of them are complete and readable:
+// a stop leaves the parameter files as they were, so the import can simply be run again.
 class Importer {
 public:
     Importer(const RouteDataPlace& place, engine::Mxk& mxk, engine::UserPort& user, Workbook& workbook)
@@ -162,21 +171,28 @@ public:
     bool Run()
     {
         return Alignment(*m_workbook.Sheet(kAlignmentSheet)) && Profile(*m_workbook.Sheet(kProfileSheet))
-            && Sections(*m_workbook.Sheet(kSectionSheet));
+            && Sections(*m_workbook.Sheet(kSectionSheet)) && AppendParameterLines(m_appends, m_user, outcome);
     }
 
     ExchangeOutcome outcome;
 
 private:
-    fs::path File(const char* name) const { return m_place.parameterFolder / name; }
-    bool Append(const char* file, const std::vector<std::string>& fields)
+    void Add(const char* file, const std::vector<std::string>& fields)
     {
-        return AppendParameterLine(File(file), files::JoinFields(fields), m_user, outcome);
+        const fs::path path = m_place.parameterFolder / file;
+        auto it = std::find_if(m_appends.begin(), m_appends.end(), [&](const files::FileLines& a) { return a.path == path; });
+        if (it == m_appends.end())
+            it = m_appends.insert(m_appends.end(), {path, {}});
+        it->lines.push_back(files::JoinFields(fields));
     }
     bool Stop(const std::string& text)
     {
         m_user.Message(kErrorTitle, text);
         return false;
+    }
+    bool Readable(const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind)
+    {
+        return NumbersReadable(sheet, row, columns, kind, m_user);
     }
 
     bool Alignment(Worksheet& sheet)
@@ -184,19 +200,24 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = ReducedValue(sheet.Value(1, 10)) == 1;
+        if (!Readable(sheet, 3, {4, 5}, NumberKind::Plain) || !Readable(sheet, 3, {6}, NumberKind::Azimuth))
+            return false;
         ElementChain chain(m_mxk, sheet, 3, 4);
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
+            if (!Readable(sheet, r, {2, 3}, NumberKind::Station))
+                return false;
             // Equal stations make an element without length, whatever their texts look like.
             const double start = StationCell(sheet.Value(r, 2));
             const double end = StationCell(sheet.Value(r, 3));
             if (!RowComplete(sheet, r, 2, 8) || start == end)
                 return Stop("缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
+            if (!Readable(sheet, r, {4, 5, 7, 8}, NumberKind::Plain) || !Readable(sheet, r, {6}, NumberKind::Azimuth))
+                return false;
             const double rowAzimuth = TakeAzimuth(sheet, r, 6, 9);
             std::vector<std::string> fields = ElementFields(sheet, r, 4, rowAzimuth, 7);
             fields[0] = engine::PatternText(start, "0.000");
             fields[1] = engine::PatternText(end, "0.000");
-            if (!Append("平曲线参数.txt", fields))
-                return false;
+            Add("平曲线参数.txt", fields);
             if (!computeChain)
                 continue;
             // The element's end is the next element's start.
@@ -210,10 +231,10 @@ private:
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
             if (!RowComplete(sheet, r, 2, 4))
                 return Stop("缺少数据，请检查线路参数【竖曲线 】第" + RowText(r) + "行数据的完整性！");
-            if (!Append("竖曲线参数.txt",
-                    {engine::PatternText(StationCell(sheet.Value(r, 2)), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.0000"),
-                        ReducedText(sheet.Value(r, 4))}))
+            if (!Readable(sheet, r, {2}, NumberKind::Station) || !Readable(sheet, r, {3, 4}, NumberKind::Plain))
                 return false;
+            Add("竖曲线参数.txt", {engine::PatternText(StationCell(sheet.Value(r, 2)), "0.000"),
+                                   ReducedPattern(sheet.Value(r, 3), "0.0000"), ReducedText(sheet.Value(r, 4))});
         }
         return true;
     }
@@ -237,13 +258,14 @@ private:
             for (int r = 4; r <= kMaxRow && !sheet.Value(r, c).IsEmpty(); ++r) {
                 if (!RowComplete(sheet, r, c, c + 3))
                     return Stop("缺少数据，请检查线路参数【" + std::string(table.name) + "】第" + RowText(r) + "行数据的完整性！");
+                if (!Readable(sheet, r, {c}, NumberKind::Station) || !Readable(sheet, r, {c + 1, c + 2, c + 3}, NumberKind::Plain))
+                    return false;
                 std::vector<std::string> fields {engine::PatternText(StationCell(sheet.Value(r, c)), "0.000")};
                 for (int i = 1; i <= 3; ++i) {
                     const CellValue value = sheet.Value(r, c + i);
                     fields.push_back(table.slopes ? engine::GeneralNumberText(100 * ReducedValue(value)) : ReducedText(value));
                 }
-                if (!Append(table.file, fields))
-                    return false;
+                Add(table.file, fields);
             }
         }
         return true;
@@ -253,14 +275,21 @@ private:
     engine::Mxk& m_mxk;
     engine::UserPort& m_user;
     Workbook& m_workbook;
+    std::vector<files::FileLines> m_appends;
 };
 
 } // namespace
 
 RouteTables ReadRouteTables(const fs::path& folder)
 {
-    return {ReadTable<7>(folder / "平曲线参数.txt"), ReadTable<3>(folder / "竖曲线参数.txt"), ReadTable<4>(folder / "左横.txt"),
-        ReadTable<4>(folder / "右横.txt"), ReadTable<4>(folder / "左宽.txt"), ReadTable<4>(folder / "右宽.txt")};
+    RouteTables tables;
+    tables.elements = ReadTable<7>(folder / "平曲线参数.txt", tables.problem);
+    tables.profile = ReadTable<3>(folder / "竖曲线参数.txt", tables.problem);
+    tables.leftSlopes = ReadTable<4>(folder / "左横.txt", tables.problem);
+    tables.rightSlopes = ReadTable<4>(folder / "右横.txt", tables.problem);
+    tables.leftWidths = ReadTable<4>(folder / "左宽.txt", tables.problem);
+    tables.rightWidths = ReadTable<4>(folder / "右宽.txt", tables.problem);
+    return tables;
 }
 
 std::string ExportStationText(double stationM, std::string_view prefix)
@@ -297,7 +326,12 @@ std::unique_ptr<Workbook> BuildRouteInputTemplate(std::string_view prefix)
 ExchangeOutcome ExportRouteData(const RouteDataPlace& place, engine::UserPort& user)
 {
     ExchangeOutcome outcome;
-    auto workbook = BuildRouteDataWorkbook(ReadRouteTables(place.parameterFolder), place.stationPrefix);
+    const RouteTables tables = ReadRouteTables(place.parameterFolder);
+    if (!tables.problem.empty()) {
+        user.Message(kErrorTitle, tables.problem);
+        return outcome;
+    }
+    auto workbook = BuildRouteDataWorkbook(tables, place.stationPrefix);
     const fs::path path = place.parameterFolder / kRouteDataWorkbook;
     if (const WorkbookStatus saved = workbook->SaveAs(path); !saved) {
         user.Message(kErrorTitle, saved.message);

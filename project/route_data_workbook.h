@@ -34,6 +34,8 @@ struct RouteTables {
     std::vector<std::array<double, 4>> rightSlopes; ///< 右横.txt
     std::vector<std::array<double, 4>> leftWidths; ///< 左宽.txt
     std::vector<std::array<double, 4>> rightWidths; ///< 右宽.txt
+    /// Why the first file that could not be read was not (its table is empty); empty when all were.
+    std::string problem;
 };
 
 /// Reads the six tables from a parameter folder (missing files are created empty, as the engine does).
@@ -60,7 +62,8 @@ struct RouteDataPlace {
 inline constexpr std::string_view kRouteDataExportedText = "txt文本数据转换Excek表格数据完毕，请自行查看！";
 inline constexpr std::string_view kRouteDataImportedText = "Excek表格数据转换txt文本数据完毕，请自行查看！";
 
-/// Export (button 生成参数): writes 线路参数.xlsx into the parameter folder and shows it.
+/// Export (button 生成参数): writes 线路参数.xlsx into the parameter folder and shows it. A parameter
+/// file that cannot be read is told and nothing is written.
 ExchangeOutcome ExportRouteData(const RouteDataPlace& place, engine::UserPort& user);
 
 /// Import (button 生成文本): appends the tables of 线路参数录入.xlsx to the parameter files. When

@@ -6,6 +6,7 @@
 #include "files/text_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv::project {
 
@@ -43,17 +44,87 @@ std::string AngleTextDms(std::string_view text)
     return engine::AngleTextToDmsText(digits);
 }
 
+// A station text: an optional "-", a prefix of letters, kilometres, "+", metres (K1+234.567).
+bool IsStationText(std::string_view text)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    std::size_t i = 0;
+    while (i < text.size() && !isDigit(text[i]) && text[i] != '+' && text[i] != '-' && text[i] != '.')
+        ++i;
+    const auto digits = [&] {
+        const std::size_t first = i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        return i > first;
+    };
+    if (!digits() || i >= text.size() || text[i++] != '+' || !digits())
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+// Whether every character of `part` is a digit, a point or a blank.
+bool DecimalPart(std::string_view part)
+{
+    return std::all_of(part.begin(), part.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ' '; });
+}
+
+// An angle text: degrees, minutes and seconds, each a number followed by its sign (045°30′15.00″;
+// minutes and seconds may be left out).
+bool IsAngleText(std::string_view text)
+{
+    const std::size_t degree = text.find("°");
+    if (degree == std::string_view::npos || !DecimalPart(text.substr(0, degree)))
+        return false;
+    std::string_view rest = text.substr(degree + std::string_view("°").size());
+    for (const std::string_view sign : {"′", "″"}) {
+        if (const std::size_t at = rest.find(sign); at != std::string_view::npos) {
+            if (!DecimalPart(rest.substr(0, at)))
+                return false;
+            rest = rest.substr(at + sign.size());
+        }
+    }
+    return rest.find_first_not_of(' ') == std::string_view::npos;
+}
+
 } // namespace
+
+std::optional<double> CellNumber(const CellValue& cell)
+{
+    if (cell.IsNumber())
+        return std::isfinite(cell.number()) ? std::optional(cell.number()) : std::nullopt;
+    if (cell.IsText()) {
+        const StoredText stored = StoreTypedText(cell.text());
+        if (stored.value.IsNumber())
+            return stored.value.number();
+    }
+    return std::nullopt;
+}
 
 std::string ReducedText(const CellValue& cell)
 {
     if (cell.IsNumber())
         return engine::NumericChars(engine::GeneralNumberText(cell.number()));
-    return engine::NumericChars(cell.text());
+    std::string reduced = engine::NumericChars(cell.text());
+    if (const std::optional<double> number = CellNumber(cell); number && engine::NumericValue(reduced) != *number)
+        return engine::GeneralNumberText(*number);
+    return reduced;
 }
 
 double ReducedValue(const CellValue& cell)
 {
+    if (const std::optional<double> number = CellNumber(cell))
+        return *number;
     return cell.IsNumber() ? cell.number() : engine::NumericValue(engine::NumericChars(cell.text()));
 }
 
@@ -65,7 +136,7 @@ std::string ReducedPattern(const CellValue& cell, std::string_view pattern)
 std::optional<double> NumberOf(const CellValue& cell)
 {
     if (cell.IsNumber())
-        return cell.number();
+        return std::isfinite(cell.number()) ? std::optional(cell.number()) : std::nullopt;
     if (cell.IsText()) {
         const StoredText stored = StoreTypedText(cell.text());
         if (stored.value.IsNumber() && stored.numberFormat.empty())
@@ -86,6 +157,25 @@ bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColum
     for (int column = firstColumn; column <= lastColumn; ++column)
         if (sheet.Value(row, column).IsEmpty())
             return false;
+    return true;
+}
+
+bool NumbersReadable(const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind,
+    engine::UserPort& user)
+{
+    for (const int column : columns) {
+        const CellValue cell = sheet.Value(row, column);
+        if (cell.IsEmpty() || (kind == NumberKind::Azimuth ? NumberOf(cell) : CellNumber(cell)))
+            continue;
+        if (kind == NumberKind::Station && IsStationText(cell.text()))
+            continue;
+        if (kind == NumberKind::Azimuth && IsAngleText(cell.text()))
+            continue;
+        const std::string shown = cell.IsNumber() ? engine::GeneralNumberText(cell.number()) : cell.text();
+        user.Message(kErrorTitle, "【" + sheet.Name() + "】" + CellAddress(row, column) + "单元格中的“" + shown
+                + "”不是数值，请改正后再转换！");
+        return false;
+    }
     return true;
 }
 
@@ -159,15 +249,25 @@ bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view
 bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, engine::UserPort& user,
     ExchangeOutcome& outcome)
 {
-    const files::WriteResult result = files::AppendLine(file, line);
+    return AppendParameterLines({{file, {std::string(line)}}}, user, outcome);
+}
+
+bool AppendParameterLines(const std::vector<files::FileLines>& appends, engine::UserPort& user,
+    ExchangeOutcome& outcome)
+{
+    const files::WriteResult result = files::AppendToFiles(appends);
     if (!result.ok()) {
         std::string why = result.status == files::FileStatus::Unencodable ? files::UnencodableMessage(result.badCharacter)
                                                                           : result.detail;
-        user.Message(kErrorTitle, "无法写入文件“" + file.filename().string() + "”" + (why.empty() ? "。" : "：" + why));
+        user.Message(kErrorTitle,
+            "无法写入文件“" + result.file.filename().string() + "”" + (why.empty() ? "。" : "：" + why));
         return false;
     }
-    if (std::find(outcome.written.begin(), outcome.written.end(), file) == outcome.written.end())
-        outcome.written.push_back(file);
+    for (const files::FileLines& append : appends) {
+        if (!append.lines.empty()
+            && std::find(outcome.written.begin(), outcome.written.end(), append.path) == outcome.written.end())
+            outcome.written.push_back(append.path);
+    }
     return true;
 }
 

@@ -3,9 +3,11 @@
 // cell as the parameter files need it, and how they append a line (telling the user when it fails).
 
 #include "engine/user_port.h"
+#include "files/text_file.h"
 #include "workbook/workbook.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +40,15 @@ struct ExchangeOutcome {
 
 // ---- Cells as the conversions read them ----------------------------------------------------
 
-/// The cell's text reduced to "-", ".", "/" and digits (a number by its general form).
+/// The number a cell holds: a finite number, or a text that reads wholly as one by the workbook's
+/// rule for typed text (blanks around it, a sign, an exponent, a "%" that divides by 100: "-2%" is
+/// −0.02). Nothing for an empty cell and for any other cell: words, a date, "1e400", NaN.
+std::optional<double> CellNumber(const CellValue& cell);
+/// The cell's text reduced to "-", ".", "/" and digits (a number by its general form). A text that
+/// holds a number (`CellNumber`) and reads otherwise once reduced ("1e3", "-2%") gives its number
+/// in general form.
 std::string ReducedText(const CellValue& cell);
-/// The numeric value of the reduced text (a number cell: the number itself).
+/// The numeric value of the cell: its `CellNumber`, else the numeric value of the reduced text.
 double ReducedValue(const CellValue& cell);
 /// The reduced value written with a pattern of zeros ("0.000", "000.000000").
 std::string ReducedPattern(const CellValue& cell, std::string_view pattern);
@@ -53,6 +61,17 @@ double AzimuthValue(const CellValue& cell);
 
 /// Whether every cell of `row` from `firstColumn` to `lastColumn` holds something.
 bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColumn);
+
+/// What a cell read as a number may hold besides a number (`CellNumber`).
+enum class NumberKind {
+    Plain,
+    Station, ///< also a station text: K1+234.567, -K0+153.100
+    Azimuth, ///< also an angle text: 045°30′15.00″
+};
+/// Whether every cell of `row` in `columns` that is not empty holds a number of `kind`; the first
+/// that does not is told by sheet and cell (title "错误提示") and gives false.
+bool NumbersReadable(const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind,
+    engine::UserPort& user);
 
 /// The azimuth of cell (row, column) in D.MMSS (see `AzimuthValue`); writes it in the other
 /// notation into (row, otherColumn): the angle text for a number, the D.MMSS text for an angle text.
@@ -91,6 +110,10 @@ bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view
 /// Appends `line` to `file`, remembering it in `outcome`. On failure shows why (title "错误提示")
 /// and gives false.
 bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, engine::UserPort& user,
+    ExchangeOutcome& outcome);
+/// Appends the lines of each file, all or none (files::AppendToFiles), remembering the files that
+/// got lines in `outcome`. On failure shows why (title "错误提示") and gives false.
+bool AppendParameterLines(const std::vector<files::FileLines>& appends, engine::UserPort& user,
     ExchangeOutcome& outcome);
 
 } // namespace qv::project

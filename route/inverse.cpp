@@ -79,42 +79,70 @@ bool IsSupportedPointFileName(std::string_view name)
 PointFileReading ReadPointFile(const std::filesystem::path& path)
 {
     PointFileReading reading;
-    auto lines = files::ReadLines(path);
-    if (!lines.ok()) {
-        const auto name = path.u8string();
-        reading.error = "无法读取文件：" + std::string(name.begin(), name.end());
-        if (lines.status == files::FileStatus::TooLarge)
-            reading.error += "（文件太大）";
-        else if (!lines.detail.empty())
-            reading.error += "（" + lines.detail + "）";
+    const files::BytesResult raw = files::ReadBytes(path);
+    if (raw.status != files::FileStatus::Ok) {
+        reading.error = files::ReadFailureText(path, raw.status, raw.detail);
         return reading;
     }
-    reading.file.lines = std::move(lines.lines);
-    std::int64_t number = 0;
-    for (const auto& line : reading.file.lines) {
-        ++number;
-        if (auto point = PointOfLine(line))
-            reading.file.points.push_back(std::move(*point));
-        else
-            reading.file.incompleteLines.push_back(number);
-    }
+    reading.file = ParsePointFile(raw.bytes);
     return reading;
 }
+
+PointFile ParsePointFile(std::string_view bytes)
+{
+    PointFile file;
+    files::LinesResult lines = files::DecodeLines(bytes);
+    file.lines = std::move(lines.lines);
+    file.utf8 = lines.utf8;
+    std::int64_t number = 0;
+    for (const auto& line : file.lines) {
+        ++number;
+        // A byte that is not GBK decodes as U+FFFD, which no GBK file can hold.
+        if (line.find("\uFFFD") != std::string::npos)
+            file.notGbkLines.push_back(number);
+        else if (auto point = PointOfLine(line))
+            file.points.push_back(std::move(*point));
+        else
+            file.incompleteLines.push_back(number);
+    }
+    return file;
+}
+
+namespace {
+
+// Up to ten line numbers joined by "、", and how many there are when more.
+std::string LineNumbers(const std::vector<std::int64_t>& numbers)
+{
+    constexpr std::size_t kListed = 10;
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size() && i < kListed; ++i) {
+        if (i > 0)
+            text += "、";
+        text += std::to_string(numbers[i]);
+    }
+    if (numbers.size() > kListed)
+        text += "等" + std::to_string(numbers.size()) + "行";
+    return text;
+}
+
+} // namespace
 
 std::string IncompleteLinesText(const PointFile& file)
 {
     if (file.incompleteLines.empty())
         return {};
-    constexpr std::size_t kListed = 10;
-    std::string numbers;
-    for (std::size_t i = 0; i < file.incompleteLines.size() && i < kListed; ++i) {
-        if (i > 0)
-            numbers += "、";
-        numbers += std::to_string(file.incompleteLines[i]);
+    return "第" + LineNumbers(file.incompleteLines) + "行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！";
+}
+
+std::string NotGbkLinesText(const PointFile& file)
+{
+    if (file.notGbkLines.empty()) {
+        if (!file.utf8)
+            return {};
+        return "该文件是UTF-8编码的文本，不是GBK文本，点号中的汉字会读错：请用文本编辑器另存为GBK（ANSI）编码后再打开！";
     }
-    if (file.incompleteLines.size() > kListed)
-        numbers += "等" + std::to_string(file.incompleteLines.size()) + "行";
-    return "第" + numbers + "行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！";
+    return "第" + LineNumbers(file.notGbkLines) + "行含有不是GBK编码的字节：该文件不是GBK文本"
+        + (file.utf8 ? std::string("（是UTF-8编码）") : std::string()) + "，请用文本编辑器另存为GBK（ANSI）编码后再打开。这些行不参加反算！";
 }
 
 std::optional<PointFile> LoadPointFile(const std::filesystem::path& file, engine::UserPort& user)
@@ -128,6 +156,8 @@ std::optional<PointFile> LoadPointFile(const std::filesystem::path& file, engine
         user.Message(kErrorTitle, reading.error);
         return std::nullopt;
     }
+    if (const std::string notGbk = NotGbkLinesText(reading.file); !notGbk.empty())
+        user.Message(kDataHintTitle, notGbk);
     if (const std::string incomplete = IncompleteLinesText(reading.file); !incomplete.empty())
         user.Message(kDataHintTitle, incomplete);
     return std::move(reading.file);

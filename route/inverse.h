@@ -36,6 +36,10 @@ struct PointFile {
     std::vector<std::string> lines;
     std::vector<MeasuredPoint> points;
     std::vector<std::int64_t> incompleteLines;
+    /// Lines (1-based) holding bytes that are not GBK: listed, not computed (their names could not
+    /// be written into the result table).
+    std::vector<std::int64_t> notGbkLines;
+    bool utf8 = false; ///< the file looks like UTF-8 text
 };
 
 /// The format hint shown before the file dialog (title kDataHintTitle).
@@ -55,9 +59,14 @@ struct PointFileReading {
     std::string error;
 };
 PointFileReading ReadPointFile(const std::filesystem::path& path);
+/// The same reading of a file's bytes.
+PointFile ParsePointFile(std::string_view bytes);
 
 /// The message telling which lines were left out, or empty when every line holds a point.
 std::string IncompleteLinesText(const PointFile& file);
+/// The message telling which lines hold bytes that are not GBK (or that the file is UTF-8 text), or
+/// empty when the file is GBK text.
+std::string NotGbkLinesText(const PointFile& file);
 
 /// The message of a file whose name does not end in "dat" or "txt" (title "警告").
 inline constexpr const char* kUnsupportedFileText = "不支持的文件格式，只支持txt、dat格式数据！";

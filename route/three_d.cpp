@@ -142,9 +142,12 @@ BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::Use
     // with a result when the run stopped outside the alignment or the profile.
     outcome.lastStation = steps.At(i - 1);
     progress.Finish();
-    if (!table.ErrorText().empty()) {
+    // Rows GBK cannot hold (a station prefix with such a character) are left out: say how many.
+    outcome.rows -= table.SkippedLines();
+    const std::string problem = !table.ErrorText().empty() ? table.ErrorText() : table.SkippedText();
+    if (!problem.empty()) {
         outcome.writeFailed = true;
-        user.Message(kErrorTitle, table.ErrorText());
+        user.Message(kErrorTitle, problem);
     }
     return outcome;
 }

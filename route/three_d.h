@@ -61,7 +61,7 @@ struct BatchOutcome {
     std::int64_t total = 0;       ///< stations in the range
     std::int64_t rows = 0;        ///< rows written
     bool stoppedOutOfRange = false;
-    bool writeFailed = false;     ///< a row could not be written (told): the table is incomplete
+    bool writeFailed = false;     ///< a row could not be written or was left out (told): the table is incomplete
     /// The station for the end label: the last station of the run, or the one before the
     /// station at which the run stopped.
     double lastStation = 0;

@@ -23,6 +23,7 @@ mkdir -p "$corpus" "$findings"
 case $target in
   fuzz_landxml) cp -n project/tests/data/landxml/*.xml "$corpus"/ 2>/dev/null || true ;;
   fuzz_dxf) cp -n drawing/tests/data/*.dxf "$corpus"/ 2>/dev/null || true ;;
+  fuzz_points) cp -n route/tests/data/measured_points.txt "$corpus"/ ;;
   fuzz_xlsx) find . -path ./build\* -prune -o -name '*.xlsx' -print | head -20 | xargs -r cp -n -t "$corpus"/ ;;
 esac
 export UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1

@@ -77,18 +77,20 @@ TEST_F(CliRoute, InverseFileWritesTheTableWithTheChosenDecimals)
     std::getline(table, row);
     EXPECT_EQ(row, " 1 ,P1,1010.0000,2034.6000,105.0000,K0+035.000,-10,103.4600,-10,2,\r");
 
-    // A name that is not GBK cannot be written: its row is left out, and the run is not a success.
+    // A name that is not GBK cannot be written: its line is named at loading and left out, and the
+    // run is not a success.
     std::ofstream(points, std::ios::binary) << "P\xff" "1,,2034.6,1010,105\r\nP2,,2050,995,104.5\r\n";
     const CliRun partial = Cli({"inverse-file", points.string()});
     EXPECT_EQ(partial.exitCode, 1);
     EXPECT_EQ(partial.out, (results / "批量反算2.csv").string() + "\n");
-    EXPECT_NE(partial.err.find("错误提示: "), std::string::npos) << partial.err;
+    EXPECT_EQ(partial.err.rfind("数据提示: 第1行含有不是GBK编码的字节：该文件不是GBK文本", 0), 0u) << partial.err;
 
     // The screen's messages, from the same functions: the file's name, then the decimals.
     const CliRun wrongType = Cli({"inverse-file", (root / "点.csv").string()});
     EXPECT_EQ(wrongType.exitCode, 1);
     EXPECT_EQ(wrongType.err.substr(0, wrongType.err.find('\n') + 1),
               "警告: " + std::string(route::kUnsupportedFileText) + "\n");
+    std::ofstream(points, std::ios::binary) << "P1,,2034.6,1010,105\r\n";
     const CliRun seven = Cli({"inverse-file", points.string(), "7"});
     EXPECT_EQ(seven.exitCode, 1);
     EXPECT_EQ(seven.err.substr(0, seven.err.find('\n') + 1), "提示: " + std::string(route::kDecimalsText) + "\n");

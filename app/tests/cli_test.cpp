@@ -28,7 +28,6 @@ TEST(Cli, CommandLinesAnswerAsDocumented)
         { { "--project=甲线", "format", "fixed", "-0.5" }, "K0+000.500\n", "" },
         { { "format", "round", "2.5", "0" }, "2\n", "" },
         { { "format", "round", "1.23456", "4" }, "1.2346\n", "" },
-        { { "format", "round", "1", "7" }, "\n", "提示: 保留位数及格式参数只能是0，1，2，3，4，5，6！\n" },
         { { "format", "angle", "1", "90" }, "1.570796326794895\n", "" },
         { { "format", "angle", "2", "12.508333333" }, "12.303000000000001\n", "" },
         { { "format", "angle", "0", "0.29" }, "000°29′00.00″\n", "" },
@@ -45,9 +44,14 @@ TEST(Cli, CommandLinesAnswerAsDocumented)
         EXPECT_EQ(run.out, c.out) << c.args.back();
         EXPECT_EQ(run.err, c.err) << c.args.back();
     }
+    // Places or a mode the engine refuses: its message, no answer, and the command fails.
+    const CliRun badPlaces = RunCliCaptured({ "format", "round", "1.5", "99" });
+    EXPECT_EQ(badPlaces.exitCode, 1);
+    EXPECT_EQ(badPlaces.out, "");
+    EXPECT_EQ(badPlaces.err, "提示: 保留位数及格式参数只能是0，1，2，3，4，5，6！\nquorvane-cli: N is 0 to 6, not 99\n");
     const CliRun badMode = RunCliCaptured({ "format", "angle", "9", "1" });
-    EXPECT_EQ(badMode.exitCode, 0);
-    EXPECT_EQ(badMode.out, "\n");
+    EXPECT_EQ(badMode.exitCode, 1);
+    EXPECT_EQ(badMode.out, "");
     EXPECT_EQ(badMode.err.rfind("提示: 输出参数只能是0，1，2，3，4，5！0代表D.MS角转换°′″，", 0), 0u);
 }
 
@@ -68,6 +72,7 @@ TEST(Cli, UsageErrorsExitTwoWithTheReasonOnStandardError)
         { { "--data-root" }, "missing value after --data-root" },
         { { "--project", "../elsewhere", "format", "station", "1" }, "not a project name: ../elsewhere" },
         { { "--project", "a/b", "format", "station", "1" }, "not a project name: a/b" },
+        { { "--prefix", "K²", "format", "station", "1" }, "字符“²”不能保存到文本文件中，请改用其他字符！" },
         { { "nosuch", "1" }, "unknown command: nosuch 1" },
         { { "format", "nosuch" }, "unknown command: format nosuch" },
         { { "--batch", "format", "station", "1" }, "--batch takes its commands from standard input" },
@@ -98,7 +103,7 @@ TEST(Cli, BatchAnswersEveryLineInOrderAndGoesOnAfterBadOnes)
         "error: not a whole number: x\n"
         "error: no command\n"
         "005°30′00.00″\n"
-        "\n"
+        "error: N is 0 to 6, not 9\n"
         "DK12+345.000\n");
     EXPECT_EQ(run.err, "提示: 保留位数及格式参数只能是0，1，2，3，4，5，6！\n");
     EXPECT_EQ(run.exitCode, 1);
@@ -144,7 +149,7 @@ TEST(Cli, TheExecutableRuns)
     EXPECT_EQ(capture("printf 'format fixed 7.5\\nformat x\\n' | " + cli + " --batch 2>/dev/null", out), 1);
     EXPECT_EQ(out, "K0+007.500\nerror: unknown command: format x\n");
     out.clear();
-    EXPECT_EQ(capture(cli + " format angle 9 1 2>&1 >/dev/null", out), 0);
+    EXPECT_EQ(capture(cli + " format angle 9 1 2>&1 >/dev/null", out), 1);
     EXPECT_EQ(out.rfind("提示: 输出参数只能是", 0), 0u);
     out.clear();
     EXPECT_EQ(capture(cli + " 2>/dev/null", out), 2);

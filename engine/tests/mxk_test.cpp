@@ -8,6 +8,8 @@
 #include <span>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/tests/engine_on_project.h"
@@ -24,6 +26,11 @@ const std::string kOut(kAlignmentOutOfRangeText);
 const std::string kProfileOut(kProfileOutOfRangeText);
 
 class MxkTest : public EngineOnProject, public ::testing::Test { };
+
+void WriteRaw(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 void ExpectPointText(const Mxk& mxk, const std::string& x, const std::string& y, const std::string& azimuth,
                      const char* name = "")
@@ -119,6 +126,67 @@ TEST_F(MxkTest, NewEmptyProjectCreatesEmptyFilesAndShowsTheElementMessage)
         EXPECT_EQ(std::filesystem::file_size(project.ParameterFile(name)), 0u) << name;
     }
     EXPECT_EQ(messages.messages.size(), 1u); // the profile shows nothing
+}
+
+TEST_F(MxkTest, AFileThatCannotBeReadIsNamedAndNeverTakenForEmpty)
+{
+    namespace fs = std::filesystem;
+    const fs::path elements = project.ParameterFile(kElements);
+    const fs::path profile = project.ParameterFile(kProfile);
+    const auto lastMessage = [&] { return messages.messages.empty() ? std::string() : messages.messages.back().second; };
+
+    // A folder where the element file should be: the message names it instead of "no element".
+    fs::create_directory(elements);
+    mxk.PointAtStation(0, 0, 0);
+    EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].first, "错误提示");
+    EXPECT_EQ(lastMessage(), "无法读取文件：" + elements.string() + "（这是一个文件夹）");
+
+    // Element file saved as UTF-8 with a byte-order mark: said so, not read with its first field 0.
+    fs::remove(elements);
+    WriteRaw(elements, "\xEF\xBB\xBF" "100,200,1000,2000,90,0,0\r\n");
+    mxk.PointAtStation(150, 0, 90);
+    EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
+    EXPECT_NE(lastMessage().find("UTF-8"), std::string::npos);
+
+    // A FIFO as the profile: told once, not at every station, and it never blocks.
+    project.Write(kElements, { "0,100,1000,2000,90,0,0" });
+    ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+    const std::size_t before = messages.messages.size();
+    for (double station : { 0.0, 10.0, 20.0 })
+        EXPECT_EQ(mxk.ElevationAt(station), kProfileOut);
+    ASSERT_EQ(messages.messages.size(), before + 1);
+    EXPECT_EQ(lastMessage(), "无法读取文件：" + profile.string() + "（这不是普通文件）");
+
+    // A number too large for a double is named by its line.
+    fs::remove(profile);
+    project.Write(kProfile, { "0,100,0", "100,1e400,0" });
+    EXPECT_EQ(mxk.ElevationAt(50), kProfileOut);
+    EXPECT_EQ(lastMessage(), "无法读取文件：" + profile.string() + "（第2行有超出计算范围的数值）");
+}
+
+TEST_F(MxkTest, ParametersTooLargeToComputeWithAreToldNotPrinted)
+{
+    // Readable numbers whose results no double holds: out of range, told once, never "Inf" or "NaN".
+    project.Write(kElements, { "0,100,1e308,1e308,45,300,300" });
+    project.Write(kProfile, { "0,1e308,0", "100,-1e308,0" });
+    for (double station : { 10.0, 50.0 }) {
+        mxk.PointAtStation(station, 0, 90);
+        EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
+        ExpectPointText(mxk, kOut, kOut, kOut);
+        EXPECT_EQ(mxk.ElevationAt(station), kProfileOut);
+        EXPECT_EQ(mxk.profileStatus(), kProfileOutOfRange);
+    }
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0].second,
+              "桩号K0+010的坐标算不出有限的数值：请检查平曲线参数文件“平曲线参数.txt”第1条线元（以及偏距）的数值是否过大！");
+    EXPECT_EQ(messages.messages[1].second,
+              "桩号K0+010的高程算不出有限的数值：请检查竖曲线参数文件“竖曲线参数.txt”的数值是否过大！");
+
+    mxk.InverseStation(1, 2);
+    EXPECT_FALSE(mxk.inverseResult().placed);
+    EXPECT_EQ(mxk.inverseResult().station, "0");
 }
 
 TEST_F(MxkTest, NoProjectReadsNothingAndCreatesNothing)

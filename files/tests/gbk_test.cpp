@@ -66,6 +66,31 @@ TEST(LeadingNumber, ReadsTheLeadingNumericPart)
     };
     for (const Case& c : cases)
         EXPECT_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
+
+    // Only a number too large for a double is told apart from the zero it reads as.
+    for (const char* tooLarge : { "1e400", "-1e999", "0.001e312", "12345e305x" })
+        EXPECT_TRUE(ReadLeadingNumber(tooLarge).tooLarge) << tooLarge;
+    for (const char* fine : { "1e-999", "123e-400", "1e308", "1e", "0e99999", "abc" })
+        EXPECT_FALSE(ReadLeadingNumber(fine).tooLarge) << fine;
+}
+
+TEST(Gbk, Utf8TextIsToldFromGbk)
+{
+    struct Case {
+        std::string bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        { "\xEF\xBB\xBF" "0,100,1,2,45,0,0\r\n", true }, // byte-order mark, ASCII after it
+        { "点1,甲,100,200,3\r\n", true }, // UTF-8 without a mark
+        { Utf8ToGbk("点1,甲,100,200,3\r\n").bytes, false },
+        { Utf8ToGbk("平曲线参数").bytes, false },
+        { "0,100,1,2,45,0,0\r\n", false }, // plain ASCII is both
+        { "a\xC3", false }, // cut off
+        { "\xED\xA0\x80", false }, // a surrogate
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LooksLikeUtf8(c.bytes), c.utf8) << c.bytes;
 }
 
 } // namespace

@@ -34,6 +34,7 @@ TEST(ResultTable, WriterKeepsEveryLineInOrderAndLeavesOutOnlyUnencodableOnes)
         EXPECT_TRUE(writer.ErrorText().empty());
         EXPECT_EQ(writer.SkippedLines(), 1);
         EXPECT_NE(writer.SkippedText().find("²"), std::string::npos);
+        EXPECT_NE(writer.SkippedText().find("有1行"), std::string::npos);
     }
     EXPECT_EQ(ReadBytes(path).bytes, expected);
 }

@@ -4,6 +4,7 @@
 #include "files/text_file.h"
 
 #include <fstream>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "files/tests/file_size_limit.h"
@@ -92,6 +93,31 @@ TEST_F(TextFileTest, AppendWritesGbkWithCrLfAndNeverJoinsAnUnendedLastLine)
     EXPECT_FALSE(fs::exists(chinese / "无此文件夹"));
 }
 
+TEST_F(TextFileTest, AppendsToSeveralFilesTakeEveryLineOrNone)
+{
+    const fs::path first = chinese / "平曲线参数.txt";
+    const fs::path second = chinese / "竖曲线参数.txt";
+    WriteRaw(first, "1,2");
+    WriteRaw(second, "old\r\n");
+    // The third file cannot be opened: the lines already appended to the first two are taken back.
+    const WriteResult failed = AppendToFiles(
+        { { first, { "3,4" } }, { second, { "5,6", "7,8" } }, { chinese / "无此文件夹" / "左宽.txt", { "9" } } });
+    EXPECT_EQ(failed.status, FileStatus::CannotOpen);
+    EXPECT_EQ(failed.file, chinese / "无此文件夹" / "左宽.txt");
+    EXPECT_EQ(ReadRaw(first), "1,2");
+    EXPECT_EQ(ReadRaw(second), "old\r\n");
+
+    const WriteResult unencodable = AppendToFiles({ { first, { "3,4" } }, { second, { "m²" } } });
+    EXPECT_EQ(unencodable.status, FileStatus::Unencodable);
+    EXPECT_EQ(unencodable.file, second);
+    EXPECT_EQ(ReadRaw(first), "1,2");
+
+    ASSERT_TRUE(AppendToFiles({ { first, { "3,4" } }, { second, {} }, { chinese / "左宽.txt", { "9" } } }).ok());
+    EXPECT_EQ(ReadRaw(first), "1,2\r\n3,4\r\n");
+    EXPECT_EQ(ReadRaw(second), "old\r\n");
+    EXPECT_EQ(ReadRaw(chinese / "左宽.txt"), "9\r\n");
+}
+
 TEST_F(TextFileTest, UnencodableTextLeavesTheFileUntouched)
 {
     const fs::path file = chinese / "结构物参数.txt";
@@ -145,6 +171,15 @@ TEST_F(TextFileTest, AFailedSaveLeavesTheTargetAsItWasAndNoTemporary)
     EXPECT_EQ(SaveAtomically(chinese, "x").status, FileStatus::CannotOpen);
     EXPECT_EQ(ReadRaw(file), "old\r\n");
     EXPECT_EQ(filesInFolder(), 1);
+
+    {
+        // The disk fills in the middle of an appended record: the file is cut back to what it was.
+        const testing::FileSizeLimit full(12);
+        const WriteResult stopped = AppendLine(file, "0.000,10,300,1,2,3,4");
+        EXPECT_EQ(stopped.status, FileStatus::WriteFailed);
+        EXPECT_EQ(stopped.systemError, EFBIG);
+        EXPECT_EQ(ReadRaw(file), "old\r\n");
+    }
 
     // A writer that puts a new file in the temporary one's place, as archive libraries do.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
@@ -205,6 +240,31 @@ TEST_F(TextFileTest, RecordReadingCreatesAMissingFileEmpty)
 
     WriteRaw(file, Gbk("1200,3.5,,\r\n1300,甲,1,2\r\n"));
     EXPECT_EQ(ReadRecords(file, 4).values, (std::vector<double> { 1200, 3.5, 0, 0, 1300, 0, 1, 2 }));
+}
+
+TEST_F(TextFileTest, RecordReadingTellsWhatItCannotRead)
+{
+    // A number no double holds reads 0, and its line is named.
+    const RecordTable huge = ParseRecords("0,1\r\n\r\n2,1e400\r\n3,1e-400\r\n", 2);
+    EXPECT_EQ(huge.tooLargeLine, 3u);
+    EXPECT_EQ(huge.values, (std::vector<double> { 0, 1, 2, 0, 3, 0 }));
+    EXPECT_EQ(ParseRecords("3,1e-400\r\n", 2).tooLargeLine, 0u);
+
+    // UTF-8 text, with or without its byte-order mark, is not read as GBK.
+    const fs::path file = chinese / "左横.txt";
+    for (const std::string bytes : { std::string("\xEF\xBB\xBF" "0,1,2,3\r\n"), std::string("0,1,2,3 # 超高\r\n") }) {
+        WriteRaw(file, bytes);
+        const RecordTable table = ReadRecords(file, 4);
+        EXPECT_EQ(table.status, FileStatus::NotGbk);
+        EXPECT_EQ(table.Count(), 0u);
+        EXPECT_NE(ReadFailureText(file, table.status, table.detail).find("UTF-8"), std::string::npos);
+    }
+
+    // A FIFO is refused at once instead of blocking the reader.
+    const fs::path fifo = chinese / "右横.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadRecords(fifo, 4).status, FileStatus::CannotOpen);
+    EXPECT_EQ(ReadLines(fifo).status, FileStatus::CannotOpen);
 }
 
 TEST_F(TextFileTest, HundredMegabyteFileIsReadWholeAndLargerOnesAreRefused)

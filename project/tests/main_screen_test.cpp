@@ -229,6 +229,13 @@ TEST_F(MainScreenTest, PrefixBoxTakesLettersAndPointAndFallsBackToK)
     QTest::keyClick(prefix, Qt::Key_Backspace);
     EXPECT_EQ(prefix->text(), "K");
     EXPECT_EQ(workspace.StationPrefix(), "K");
+
+    // A prefix no station text could be saved with is refused and the previous one kept.
+    prefix->setText(QStringLiteral("DK"));
+    prefix->setText(QStringLiteral("K²"));
+    EXPECT_EQ(prefix->text(), "DK");
+    EXPECT_EQ(workspace.StationPrefix(), "DK");
+    EXPECT_EQ(LastText(), QStringLiteral("字符“²”不能保存到文本文件中，请改用其他字符！"));
 }
 
 TEST_F(MainScreenTest, PrefixHintShowsOverTheBoxOnly)

@@ -183,6 +183,11 @@ TEST_F(MireldaTest, MissingDataStopsWithItsMessageAndLeavesTheWorkbookUnsaved)
             "缺少数据，请检查【右幅边坡】第3行第3列数据的类型只能为：挖方or填方！"},
         {"point without height", [](project::Workbook& b) { Row(*b.Sheet("点数据"), 3, 2, {"P1", "1", "2"}); },
             "缺少数据，请检查线路参数【点数据】第3行2345列数据的完整性！"},
+        // Cells read as numbers must hold one.
+        {"break at a date", [](project::Workbook& b) { Row(*b.Sheet("断链参数"), 3, 2, {"1000", "2020-01-01T00:00:00"}); },
+            "【断链参数】C3单元格中的“2020-01-01T00:00:00”不是数值，请改正后再转换！"},
+        {"point height too large", [](project::Workbook& b) { Row(*b.Sheet("点数据"), 3, 2, {"P1", "1", "2", "1e400"}); },
+            "【点数据】E3单元格中的“1e400”不是数值，请改正后再转换！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
+#include <variant>
 #include <fstream>
 #include <sstream>
 
@@ -32,9 +35,8 @@ std::string Bytes(const fs::path& path)
     return bytes.str();
 }
 
-// Makes the cell `reference` of the first sheet a formula whose cached result is the value there,
-// as a spreadsheet program saves it.
-void AddFormula(const fs::path& workbook, const std::string& reference, const std::string& formula)
+// Edits the XML of the first sheet of `workbook` in place, as another program may have written it.
+void EditFirstSheet(const fs::path& workbook, const std::function<void(std::string& xml)>& edit)
 {
     int error = 0;
     zip_t* zip = zip_open(workbook.c_str(), 0, &error);
@@ -46,12 +48,34 @@ void AddFormula(const fs::path& workbook, const std::string& reference, const st
     zip_file_t* file = zip_fopen(zip, part, 0);
     zip_fread(file, xml.data(), stat.size);
     zip_fclose(file);
-    const std::size_t value = xml.find("<v>", xml.find("<c r=\"" + reference + "\""));
-    ASSERT_NE(value, std::string::npos);
-    xml.insert(value, "<f>" + formula + "</f>");
+    edit(xml);
     zip_source_t* source = zip_source_buffer(zip, xml.data(), xml.size(), 0);
     ASSERT_EQ(zip_file_add(zip, part, source, ZIP_FL_OVERWRITE), zip_int64_t(stat.index));
     ASSERT_EQ(zip_close(zip), 0);
+}
+
+// Where the value of the cell `reference` of `xml` begins (its "<v>").
+std::size_t ValueAt(const std::string& xml, const std::string& reference)
+{
+    const std::size_t value = xml.find("<v>", xml.find("<c r=\"" + reference + "\""));
+    EXPECT_NE(value, std::string::npos) << reference;
+    return value;
+}
+
+// Makes the cell `reference` of the first sheet a formula whose cached result is the value there,
+// as a spreadsheet program saves it.
+void AddFormula(const fs::path& workbook, const std::string& reference, const std::string& formula)
+{
+    EditFirstSheet(workbook, [&](std::string& xml) { xml.insert(ValueAt(xml, reference), "<f>" + formula + "</f>"); });
+}
+
+// Gives the number cell `reference` of the first sheet the value text `value` ("nan", "inf").
+void SetValueText(const fs::path& workbook, const std::string& reference, const std::string& value)
+{
+    EditFirstSheet(workbook, [&](std::string& xml) {
+        const std::size_t start = ValueAt(xml, reference) + 3;
+        xml.replace(start, xml.find("</v>", start) - start, value);
+    });
 }
 
 class RouteDataTest : public ::testing::Test {
@@ -137,6 +161,21 @@ TEST_F(RouteDataTest, ExportThenImportGivesTheSameParameterFiles)
     // Importing again appends every table a second time; nothing is emptied.
     ASSERT_TRUE(ImportRouteData(target, mxk, user).completed);
     EXPECT_EQ(Lines(target, "平曲线参数.txt").size(), 4);
+}
+
+// A parameter file that cannot be read is not an empty table: the export names it and reports no success.
+TEST_F(RouteDataTest, ExportOfAnUnreadableParameterFileIsRefused)
+{
+    const RouteDataPlace place = Project(QStringLiteral("P"), {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}}});
+    fs::create_directory(place.parameterFolder / "左宽.txt");
+    ASSERT_EQ(::mkfifo((place.parameterFolder / "右横.txt").c_str(), 0600), 0);
+    const ExchangeOutcome exported = ExportRouteData(place, user);
+    EXPECT_FALSE(exported.completed);
+    EXPECT_TRUE(exported.written.empty());
+    EXPECT_EQ(fakes.messages.Texts(),
+        QStringList {QString::fromStdString("无法读取文件：" + (place.parameterFolder / "右横.txt").string() + "（这不是普通文件）")});
+    EXPECT_FALSE(fs::exists(place.parameterFolder / kRouteDataWorkbook));
+    EXPECT_TRUE(fakes.launcher.calls.empty());
 }
 
 TEST_F(RouteDataTest, ExportedWorkbookOpensInLibreOffice)
@@ -300,13 +339,14 @@ TEST_F(RouteDataTest, AzimuthNotationsOfTheFirstRow)
     }
 }
 
-TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumber)
+// Every sheet and row is checked before anything is appended: a stop, even on the last row of the
+// last table, leaves the parameter files as they were.
+TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumberAndAppendNothing)
 {
     struct Case {
         const char* name;
         std::function<void(Workbook&)> fill;
         const char* message;
-        int alignmentLines; // lines appended before the stop
     };
     const auto element = [](Worksheet& s, int r, double start, double end) {
         s.SetNumber(r, 2, start);
@@ -316,27 +356,27 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumber)
     };
     const Case cases[] = {
         {"row 3 incomplete", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetNumber(3, 3, 100); },
-            "缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！", 0},
+            "缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！"},
         {"equal stations",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 element(*b.Sheet(kAlignmentSheet), 4, 100, 100);
             },
-            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！", 1},
+            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！"},
         {"equal stations in different texts",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 element(*b.Sheet(kAlignmentSheet), 4, 100, 0);
                 b.Sheet(kAlignmentSheet)->SetText(4, 3, "K0+100.000");
             },
-            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！", 1},
+            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！"},
         {"profile row without radius",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 b.Sheet(kProfileSheet)->SetNumber(3, 2, 0);
                 b.Sheet(kProfileSheet)->SetNumber(3, 3, 10);
             },
-            "缺少数据，请检查线路参数【竖曲线 】第3行数据的完整性！", 1},
+            "缺少数据，请检查线路参数【竖曲线 】第3行数据的完整性！"},
         {"right widths",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
@@ -345,7 +385,7 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumber)
                     s.SetNumber(4, c, 1);
                 s.SetNumber(5, 20, 200);
             },
-            "缺少数据，请检查线路参数【超高加宽-右线宽度】第5行数据的完整性！", 1},
+            "缺少数据，请检查线路参数【超高加宽-右线宽度】第5行数据的完整性！"},
     };
     int project = 0;
     for (const Case& c : cases) {
@@ -360,8 +400,77 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumber)
         EXPECT_FALSE(ImportRouteData(place, mxk, user).completed);
         EXPECT_EQ(fakes.messages.Texts(), QStringList {QString::fromUtf8(c.message)});
         EXPECT_EQ(fakes.messages.Last().title, QStringLiteral("错误提示"));
-        EXPECT_EQ(Lines(place, "平曲线参数.txt").size(), c.alignmentLines);
+        for (const char* file : {"平曲线参数.txt", "竖曲线参数.txt", "左横.txt", "右横.txt", "左宽.txt", "右宽.txt"})
+            EXPECT_TRUE(Lines(place, file).isEmpty()) << file;
         EXPECT_EQ(Bytes(place.parameterFolder / kRouteInputWorkbook), before); // not saved
+    }
+}
+
+// Cells are read as numbers only when they hold one: a slope typed as the text "-2%" is −2 %,
+// and a cell that holds no number (NaN, infinity, a number too large, a date, words) stops the
+// import by its sheet and cell before anything is appended.
+TEST_F(RouteDataTest, CellsThatAreNotNumbersAreNeverImportedAsNumbers)
+{
+    const auto fill = [](Workbook& b) {
+        Worksheet& a = *b.Sheet(kAlignmentSheet);
+        for (int c = 2; c <= 8; ++c)
+            a.SetNumber(3, c, c == 3 ? 100 : c == 4 ? 1000 : 0);
+        Worksheet& s = *b.Sheet(kSectionSheet);
+        s.SetNumber(4, 2, 0);
+        s.SetLiteralText(4, 3, "0%");
+        s.SetLiteralText(4, 4, "-2%");
+        s.SetLiteralText(4, 5, " -4.5 % ");
+    };
+    {
+        const RouteDataPlace place = Project(QStringLiteral("P"));
+        auto book = InputTemplate(place);
+        fill(*book);
+        ASSERT_TRUE(book->Save());
+        EXPECT_TRUE(ImportRouteData(place, mxk, user).completed);
+        EXPECT_EQ(Lines(place, "左横.txt"), QStringList {QStringLiteral("0.000,0,-2,-4.5")});
+    }
+
+    struct Case {
+        const char* name;
+        std::variant<std::function<void(Workbook&)>, std::function<void(const fs::path&)>> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NaN radius", [](const fs::path& p) { SetValueText(p, "G3", "nan"); },
+            "【平曲线 】G3单元格中的“NaN”不是数值，请改正后再转换！"},
+        {"infinite X", [](const fs::path& p) { SetValueText(p, "D3", "-inf"); },
+            "【平曲线 】D3单元格中的“-Inf”不是数值，请改正后再转换！"},
+        {"number too large", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 8, "1e400"); },
+            "【平曲线 】H3单元格中的“1e400”不是数值，请改正后再转换！"},
+        {"date as a station", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 2, "2020-01-01T00:00:00"); },
+            "【平曲线 】B3单元格中的“2020-01-01T00:00:00”不是数值，请改正后再转换！"},
+        {"words as an azimuth", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 6, "北偏东"); },
+            "【平曲线 】F3单元格中的“北偏东”不是数值，请改正后再转换！"},
+        {"date as a width, last table",
+            [&](Workbook& b) {
+                Worksheet& s = *b.Sheet(kSectionSheet);
+                for (int c = 20; c <= 23; ++c)
+                    s.SetNumber(4, c, 1);
+                s.SetLiteralText(4, 22, "2020-01-01");
+            },
+            "【超高加宽】V4单元格中的“2020-01-01”不是数值，请改正后再转换！"},
+    };
+    int project = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RouteDataPlace place = Project(QString::number(++project));
+        auto book = InputTemplate(place);
+        fill(*book);
+        if (const auto* inBook = std::get_if<0>(&c.spoil))
+            (*inBook)(*book);
+        ASSERT_TRUE(book->Save());
+        if (const auto* inFile = std::get_if<1>(&c.spoil))
+            (*inFile)(place.parameterFolder / kRouteInputWorkbook);
+        fakes.messages.Clear();
+        EXPECT_FALSE(ImportRouteData(place, mxk, user).completed);
+        EXPECT_EQ(fakes.messages.Texts(), QStringList {QString::fromUtf8(c.message)});
+        for (const char* file : {"平曲线参数.txt", "左横.txt", "右宽.txt"})
+            EXPECT_TRUE(Lines(place, file).isEmpty()) << file;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "route/inverse.h"
 #include "route/inverse_screen.h"
 
+#include "files/gbk.h"
+
 #include "tests/support/screen_fixture.h"
 
 #include <QComboBox>
@@ -8,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <fstream>
 
 namespace qv::route {
 namespace {
@@ -65,6 +69,33 @@ TEST(PointFile, APointWithoutElevationIsStillAPoint)
             EXPECT_EQ(reading.file.points[0].z, c.z) << c.line;
         }
     }
+}
+
+// A name holding a byte that is not GBK could not be written into the result table: its line is
+// named at loading and left out, and the file is said not to be GBK text (UTF-8 when it is).
+TEST(PointFile, LinesThatAreNotGbkAreNamedAndLeftOut)
+{
+    const PointFile gbk = ParsePointFile(files::Utf8ToGbk("P1,,2034.6,1010,105\r\n").bytes + "P\xFF" "2,,2050,995,104.5\r\n");
+    ASSERT_EQ(gbk.points.size(), 1u);
+    EXPECT_EQ(gbk.notGbkLines, (std::vector<std::int64_t>{2}));
+    EXPECT_TRUE(gbk.incompleteLines.empty());
+    EXPECT_EQ(NotGbkLinesText(gbk),
+              "第2行含有不是GBK编码的字节：该文件不是GBK文本，请用文本编辑器另存为GBK（ANSI）编码后再打开。这些行不参加反算！");
+
+    const PointFile utf8 = ParsePointFile("\xEF\xBB\xBF" "P1,,2034.6,1010,105\r\n点2,,2050,995,104.5\r\n");
+    EXPECT_TRUE(utf8.utf8);
+    EXPECT_NE(NotGbkLinesText(utf8).find("UTF-8"), std::string::npos);
+
+    testsupport::TempDataRoot folder;
+    QDir().mkpath(folder.Outside());
+    const auto path = ui::ToFsPath(folder.Outside() + QStringLiteral("/点.txt"));
+    std::ofstream(path, std::ios::binary) << "P\xFF" "1,,2034.6,1010,105\r\n";
+    engine::RecordingUserPort user;
+    const auto loaded = LoadPointFile(path, user);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->points.empty());
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].second.rfind("第1行含有不是GBK编码的字节", 0), 0u);
 }
 
 TEST(PointFile, AcceptsDatAndTxtInAnyCase)

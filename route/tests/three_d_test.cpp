@@ -81,6 +81,22 @@ TEST(ThreeDBatch, StopsBeforeTheFirstStationOutsideTheAlignment)
     EXPECT_EQ(lines[2], " 2 ,K0+100.000,0.000,1000.0000,2100.0000,110.0000,090°00′00.00″,");
 }
 
+// A station prefix GBK cannot hold leaves every row out: the batch says how many and counts none.
+TEST(ThreeDBatch, RowsLeftOutAreToldAndNotCounted)
+{
+    ScreenFixture f;
+    engine::RecordingUserPort user;
+    engine::NullProgress progress;
+    BatchRequest request = Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates);
+    request.prefix = "K²";
+    const auto outcome = RunBatch(request, f.mxk, user, progress);
+    EXPECT_EQ(outcome.rows, 0);
+    EXPECT_TRUE(outcome.writeFailed);
+    EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>>{
+                                 {"错误提示", "有3行没有写入结果文件：字符“²”不能保存到文本文件中，请改用其他字符！"}}));
+    EXPECT_EQ(files::ReadLines(outcome.file).lines.size(), 1u); // the header
+}
+
 TEST(ThreeDBatch, ASecondRunOfTheSameRangeTakesTheNextNumber)
 {
     ScreenFixture f;
