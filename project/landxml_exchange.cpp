@@ -46,6 +46,18 @@ std::vector<std::string> LandXmlAlignmentNames(const std::filesystem::path& file
     return landxml::AlignmentNames(bytes.bytes);
 }
 
+std::optional<std::string> AskLandXmlAlignment(const std::vector<std::string>& names, engine::UserPort& user)
+{
+    if (names.size() == 1)
+        return names.front();
+    for (const std::string& name : names) {
+        if (user.AskYesNo(kLandXmlHintTitle,
+                "文件中有" + std::to_string(names.size()) + "个线形（" + Join(names) + "），导入线形“" + name + "”吗？"))
+            return name;
+    }
+    return std::nullopt;
+}
+
 LandXmlOutcome RunLandXmlImport(const LandXmlImportRequest& request, engine::UserPort& user)
 {
     LandXmlOutcome outcome;

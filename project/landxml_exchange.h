@@ -5,6 +5,7 @@
 #include "engine/user_port.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace qv::project {
 
 inline constexpr const char* kLandXmlErrorTitle = "错误提示";
 inline constexpr const char* kLandXmlHintTitle = "提示";
+/// The file dialogs' filter of LandXML files.
+inline constexpr const char* kLandXmlFilter = "LandXML文件(*.xml *.XML)";
 
 /// The parameter files of the project folder the exchange reads and appends to.
 inline constexpr const char* kElementFileName = "平曲线参数.txt";
@@ -32,6 +35,10 @@ struct LandXmlOutcome {
 /// The names of the alignments of a LandXML file (empty when it cannot be read), so a caller can
 /// let the user choose one before the import.
 std::vector<std::string> LandXmlAlignmentNames(const std::filesystem::path& file);
+
+/// Asks, alignment by alignment (Yes/No), which of several to import; the only one without asking.
+/// Nothing when there is none or every one was declined.
+std::optional<std::string> AskLandXmlAlignment(const std::vector<std::string>& names, engine::UserPort& user);
 
 /// Converts the chosen alignment and appends its line elements, grade-change points and station
 /// equations to the parameter files. Everything is checked before the first line is written: a

@@ -1,12 +1,15 @@
 #include "project/route_data_screen.h"
 
 #include "project/app_context.h"
+#include "project/landxml_exchange.h"
 #include "project/route_data_workbook.h"
 #include "ui/screen_widgets.h"
 #include "ui/fs_path.h"
 #include "ui/screen_host.h"
 
+#include <QDateTime>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,6 +60,13 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
         button->setMinimumHeight(button->sizeHint().height() * 3 / 2);
     connect(exportButton, &QPushButton::clicked, this, &RouteDataScreen::Export);
     connect(importButton, &QPushButton::clicked, this, &RouteDataScreen::Import);
+    QPushButton* landXmlImport = ui::NamedButton(QStringLiteral("导入LandXML"));
+    QPushButton* landXmlExport = ui::NamedButton(QStringLiteral("导出LandXML"));
+    connect(landXmlImport, &QPushButton::clicked, this, &RouteDataScreen::ImportLandXml);
+    connect(landXmlExport, &QPushButton::clicked, this, &RouteDataScreen::ExportLandXml);
+    auto* landXml = new QHBoxLayout;
+    landXml->addWidget(landXmlImport);
+    landXml->addWidget(landXmlExport);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -65,6 +75,7 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
     layout->addLayout(editors);
     layout->addWidget(exportButton);
     layout->addWidget(importButton);
+    layout->addLayout(landXml);
     setMinimumWidth(420);
 }
 
@@ -90,6 +101,37 @@ void RouteDataScreen::Import()
         return;
     ImportRouteData({ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString()},
         m_context.mxk, m_context.services.user);
+}
+
+void RouteDataScreen::ImportLandXml()
+{
+    if (!NeedProject())
+        return;
+    const QString file = m_context.services.fileDialogs.OpenFileName(
+        QStringLiteral("导入LandXML"), m_context.workspace.ParameterFolder(), QString::fromUtf8(kLandXmlFilter));
+    if (file.isEmpty())
+        return;
+    const std::filesystem::path path = ui::ToFsPath(file);
+    const std::optional<std::string> alignment = AskLandXmlAlignment(LandXmlAlignmentNames(path), m_context.services.user);
+    // A file whose alignments cannot be listed is read anyway, so its fault is told.
+    RunLandXmlImport({path, ui::ToFsPath(m_context.workspace.ParameterFolder()), alignment.value_or(std::string())},
+        m_context.services.user);
+}
+
+void RouteDataScreen::ExportLandXml()
+{
+    if (!NeedProject())
+        return;
+    const QString project = m_context.workspace.CurrentProject();
+    const QString file = m_context.services.fileDialogs.SaveFileName(QStringLiteral("导出LandXML"),
+        m_context.workspace.ParameterFile(project + QStringLiteral(".xml")), QString::fromUtf8(kLandXmlFilter));
+    if (file.isEmpty())
+        return;
+    const QDateTime now = m_context.services.clock.Now();
+    RunLandXmlExport({ui::ToFsPath(m_context.workspace.ParameterFolder()), ui::ToFsPath(file), project.toStdString(),
+                         now.toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+                         now.toString(QStringLiteral("HH:mm:ss")).toStdString()},
+        m_context.services.user);
 }
 
 } // namespace qv::project

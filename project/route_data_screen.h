@@ -24,6 +24,8 @@ private:
     bool NeedProject();
     void Export();
     void Import();
+    void ImportLandXml();
+    void ExportLandXml();
 
     AppContext& m_context;
 };

@@ -79,3 +79,34 @@ TEST_F(RouteDataScreenTest, ExportAndImportWorkOnTheCurrentProject)
 
 } // namespace
 } // namespace qv::project
+
+namespace qv::project {
+namespace {
+
+// 导入LandXML asks which of the file's alignments to take; 导出LandXML suggests <project>.xml.
+TEST_F(RouteDataScreenTest, LandXmlButtonsImportTheChosenAlignmentAndExport)
+{
+    testsupport::MakeProject(root.Path(), QStringLiteral("P"));
+    workspace.SetCurrentProject(QStringLiteral("P"));
+    RouteDataScreen screen(context, screens);
+    fakes.fileDialogs.NextName(QStringLiteral(QV_TEST_DATA_DIR "/landxml/broken_chainage.xml"));
+    fakes.messages.AnswerNext(ui::MessageAnswer::No); // not 匝道
+    fakes.messages.AnswerNext(ui::MessageAnswer::Yes); // 主线
+    Button(screen, "导入LandXML")->click();
+    ASSERT_EQ(fakes.messages.Texts().size(), 4u);
+    EXPECT_EQ(fakes.messages.Texts()[1], QStringLiteral("文件中有2个线形（匝道、主线），导入线形“主线”吗？"));
+    EXPECT_EQ(fakes.messages.Texts()[2], QStringLiteral("以下LandXML内容不属于线元、竖曲线或断链，未导入：Alignment"));
+    EXPECT_TRUE(fakes.messages.Last().text.startsWith(QStringLiteral("LandXML导入完毕：线形“主线”的3个线元")));
+    EXPECT_EQ(testsupport::ReadGbkLines(workspace.ParameterFile(QStringLiteral("断链参数.txt"))),
+        QStringList({ QStringLiteral("700,720"), QStringLiteral("1100,1090") }));
+
+    fakes.fileDialogs.NextName(workspace.ParameterFile(QStringLiteral("P.xml")));
+    Button(screen, "导出LandXML")->click();
+    EXPECT_EQ(fakes.fileDialogs.requests.back().folder, workspace.ParameterFile(QStringLiteral("P.xml")));
+    EXPECT_TRUE(QFile::exists(workspace.ParameterFile(QStringLiteral("P.xml"))));
+    EXPECT_EQ(fakes.messages.Last().text,
+        QStringLiteral("LandXML导出完毕：") + workspace.ParameterFile(QStringLiteral("P.xml")));
+}
+
+} // namespace
+} // namespace qv::project
