@@ -86,19 +86,21 @@ LandXmlOutcome RunLandXmlImport(const LandXmlImportRequest& request, engine::Use
     for (const engine::BreakRecord& b : alignment.breaks)
         breakLines.push_back(files::JoinFields({ N(b.before), N(b.after) }));
 
-    const std::pair<const char*, const std::vector<std::string>*> targets[] = {
-        { kBreakFileName, &breakLines }, { kProfileFileName, &profileLines }, { kElementFileName, &elementLines } };
-    for (const auto& [name, lines] : targets) {
-        if (lines->empty())
-            continue;
-        const std::filesystem::path path = request.parameterFolder / name;
-        const files::WriteResult written = files::AppendLines(path, *lines);
-        if (written.status != files::FileStatus::Ok) {
-            user.Message(kLandXmlErrorTitle, "参数文件写入失败：" + path.string() + (written.detail.empty() ? "" : "（" + written.detail + "）"));
-            return outcome;
-        }
-        outcome.written.push_back(path);
+    // Every file takes its lines or none does.
+    std::vector<files::FileLines> appends;
+    for (const auto& [name, lines] : { std::pair { kBreakFileName, &breakLines }, { kProfileFileName, &profileLines },
+             { kElementFileName, &elementLines } }) {
+        if (!lines->empty())
+            appends.push_back({ request.parameterFolder / name, *lines });
     }
+    const files::WriteResult written = files::AppendToFiles(appends);
+    if (!written.ok()) {
+        user.Message(kLandXmlErrorTitle,
+            "参数文件写入失败：" + written.file.string() + (written.detail.empty() ? "" : "（" + written.detail + "）"));
+        return outcome;
+    }
+    for (const files::FileLines& append : appends)
+        outcome.written.push_back(append.path);
     std::string done = "LandXML导入完毕：线形“" + alignment.name + "”的" + std::to_string(alignment.elements.size())
         + "个线元、" + std::to_string(alignment.profile.size()) + "个变坡点、" + std::to_string(alignment.breaks.size())
         + "个断链已追加到参数文件。";
