@@ -89,7 +89,7 @@ int main(int argc, char** argv)
 
     qv::project::MainScreen mainScreen(context);
 
-    qv::app::RegisterAllScreens(mainScreen.screens(), context);
+    qv::app::RegisterAllScreens(mainScreen.Screens(), context);
     mainScreen.UpdateOpeners();
     mainScreen.show();
     return QApplication::exec();

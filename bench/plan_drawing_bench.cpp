@@ -68,11 +68,11 @@ double MeanPaintMs(const drawing::ViewerScene& scene, const drawing::ViewerView&
 {
     QImage image(view.size, QImage::Format_RGB32);
     QPainter painter(&image);
-    scene.paint(painter, view, options); // the first paint also makes the glyph outlines in view
+    scene.Paint(painter, view, options); // the first paint also makes the glyph outlines in view
     constexpr int kPaints = 10;
     const auto start = Clock::now();
     for (int i = 0; i < kPaints; ++i)
-        scene.paint(painter, view, options);
+        scene.Paint(painter, view, options);
     return Ms(start) / kPaints;
 }
 
@@ -126,10 +126,10 @@ int main(int argc, char** argv)
     drawing::ViewerScene scene;
     start = Clock::now();
     drawing::BuildScene(document, scene);
-    std::printf("viewer scene: %zu items built in %.0f ms\n", scene.itemCount(), Ms(start));
+    std::printf("viewer scene: %zu items built in %.0f ms\n", scene.ItemCount(), Ms(start));
     const QSize size(1600, 1000);
     const drawing::ViewerOptions display = drawing::OptionsOf(document, true);
-    const drawing::ViewerView extents = drawing::ViewerScene::ExtentsView(scene.extents(), size);
+    const drawing::ViewerView extents = drawing::ViewerScene::ExtentsView(scene.Extents(), size);
     std::printf("paint at extents: %.1f ms\n", MeanPaintMs(scene, extents, display));
     mxk.PointAtStation(10000, 0, 90);
     const drawing::ViewerView window { QPointF(mxk.centrePoint().y, mxk.centrePoint().x), size.height() / 300.0, size };

@@ -73,7 +73,7 @@ struct Builder {
             const double a = start + sweep * i / n;
             points.push_back(Map(at, cx + r * std::cos(a), cy + r * std::sin(a)));
         }
-        scene.addPolyline(points, closed, colour, lineweight);
+        scene.AddPolyline(points, closed, colour, lineweight);
     }
 
     void Add(const Entity& entity, const Placement& at)
@@ -85,17 +85,17 @@ struct Builder {
         const int lineweight = LineweightOf(layer);
 
         if (const auto* p = entity.As<Point>()) {
-            scene.addPoint(Map(at, p->position.x, p->position.y), colour);
+            scene.AddPoint(Map(at, p->position.x, p->position.y), colour);
         } else if (const auto* l = entity.As<Line>()) {
-            scene.addPolyline({ Map(at, l->start.x, l->start.y), Map(at, l->end.x, l->end.y) }, false, colour, lineweight);
+            scene.AddPolyline({ Map(at, l->start.x, l->start.y), Map(at, l->end.x, l->end.y) }, false, colour, lineweight);
         } else if (const auto* c = entity.As<Circle>()) {
             if (at.similarity)
-                scene.addCircle(Map(at, c->centre.x, c->centre.y), c->radius * at.scale, colour, lineweight);
+                scene.AddCircle(Map(at, c->centre.x, c->centre.y), c->radius * at.scale, colour, lineweight);
             else
                 ArcAsPolyline(at, c->centre.x, c->centre.y, c->radius, 0, kTwoPi, true, colour, lineweight);
         } else if (const auto* a = entity.As<Arc>()) {
             if (at.similarity)
-                scene.addArc(Map(at, a->centre.x, a->centre.y), a->radius * at.scale, a->startAngle + at.rotation,
+                scene.AddArc(Map(at, a->centre.x, a->centre.y), a->radius * at.scale, a->startAngle + at.rotation,
                     a->endAngle + at.rotation, colour, lineweight);
             else
                 ArcAsPolyline(at, a->centre.x, a->centre.y, a->radius, a->startAngle, a->endAngle, false, colour, lineweight);
@@ -104,7 +104,7 @@ struct Builder {
             points.reserve(pl->vertices.size());
             for (const auto& v : pl->vertices)
                 points.push_back(Map(at, v.x, v.y));
-            scene.addPolyline(points, pl->closed, colour, lineweight);
+            scene.AddPolyline(points, pl->closed, colour, lineweight);
         } else if (const auto* t = entity.As<Text>()) {
             AddText(*t, at, colour);
         } else if (const auto* ref = entity.As<BlockReference>()) {
@@ -144,7 +144,7 @@ struct Builder {
         case TextAlignment::BottomRight: v.hAlign = ViewerHAlign::Right; v.vAlign = ViewerVAlign::Bottom; break;
         }
         v.anchor = Map(at, anchor.x, anchor.y);
-        scene.addText(v);
+        scene.AddText(v);
     }
 
     void AddReference(const BlockReference& ref, const Layer* layer, int colour, const Placement& at)
@@ -202,7 +202,7 @@ struct Builder {
                 loops.push_back(std::move(points));
         }
         if (!loops.empty())
-            scene.addFill(loops, colour, h.pattern == "SOLID");
+            scene.AddFill(loops, colour, h.pattern == "SOLID");
     }
 };
 
@@ -217,7 +217,7 @@ QString ViewerFontFamily(const std::string&)
 
 void BuildScene(const Document& document, ViewerScene& scene)
 {
-    scene.clear();
+    scene.Clear();
     AppendToScene(document, 0, scene);
 }
 
@@ -228,7 +228,7 @@ void AppendToScene(const Document& document, std::size_t first, ViewerScene& sce
     const auto& entities = document.ModelSpace().Entities();
     for (std::size_t i = first; i < entities.size(); ++i)
         builder.Add(entities[i], modelSpace);
-    scene.finish();
+    scene.Finish();
 }
 
 ViewerOptions OptionsOf(const Document& document, bool darkBackground)

@@ -29,15 +29,15 @@ ViewerCanvas::ViewerCanvas(QWidget* parent)
     setCursor(Qt::CrossCursor);
 }
 
-void ViewerCanvas::setScene(const ViewerScene* scene)
+void ViewerCanvas::SetScene(const ViewerScene* scene)
 {
     m_scene = scene;
     if (m_fitPending)
-        fitExtents();
+        FitExtents();
     update();
 }
 
-void ViewerCanvas::setOptions(const ViewerOptions& options)
+void ViewerCanvas::SetOptions(const ViewerOptions& options)
 {
     // The window sets the options before every paint: only a change asks for another one.
     if (options == m_options)
@@ -46,27 +46,27 @@ void ViewerCanvas::setOptions(const ViewerOptions& options)
     update();
 }
 
-void ViewerCanvas::zoomExtents()
+void ViewerCanvas::ZoomExtents()
 {
     // The fit is kept (and redone when the canvas is resized) until the user moves the view.
     m_fitPending = true;
-    fitExtents();
+    FitExtents();
     update();
 }
 
-void ViewerCanvas::fitExtents()
+void ViewerCanvas::FitExtents()
 {
     m_view.size = size();
-    if (!m_scene || m_scene->itemCount() == 0) {
+    if (!m_scene || m_scene->ItemCount() == 0) {
         m_view.centre = QPointF(0, 0);
         m_view.scale = 1;
     } else {
-        m_view = ViewerScene::ExtentsView(m_scene->extents(), size());
+        m_view = ViewerScene::ExtentsView(m_scene->Extents(), size());
         m_view.scale = std::clamp(m_view.scale, kSmallestScale, kLargestScale);
     }
 }
 
-void ViewerCanvas::zoomCenter(QPointF centre, double viewHeight)
+void ViewerCanvas::ZoomCenter(QPointF centre, double viewHeight)
 {
     m_view.size = size();
     m_view.centre = centre;
@@ -76,7 +76,7 @@ void ViewerCanvas::zoomCenter(QPointF centre, double viewHeight)
     update();
 }
 
-void ViewerCanvas::setView(QPointF centre, double scale)
+void ViewerCanvas::SetView(QPointF centre, double scale)
 {
     m_view.size = size();
     m_view.centre = centre;
@@ -85,13 +85,13 @@ void ViewerCanvas::setView(QPointF centre, double scale)
     update();
 }
 
-QPointF ViewerCanvas::toDrawing(QPointF pixel) const
+QPointF ViewerCanvas::ToDrawing(QPointF pixel) const
 {
     return QPointF(m_view.centre.x() + (pixel.x() - width() / 2.0) / m_view.scale,
         m_view.centre.y() - (pixel.y() - height() / 2.0) / m_view.scale);
 }
 
-QImage ViewerCanvas::render()
+QImage ViewerCanvas::Render()
 {
     if (m_beforePaint)
         m_beforePaint();
@@ -100,10 +100,10 @@ QImage ViewerCanvas::render()
     ViewerView view = m_view;
     view.size = size();
     if (m_scene) {
-        m_scene->paint(painter, view, m_options);
+        m_scene->Paint(painter, view, m_options);
     } else {
         ViewerScene empty;
-        empty.paint(painter, view, m_options);
+        empty.Paint(painter, view, m_options);
     }
     return image;
 }
@@ -117,10 +117,10 @@ void ViewerCanvas::paintEvent(QPaintEvent*)
     m_view.size = size();
     QPainter painter(this);
     if (m_scene) {
-        m_scene->paint(painter, m_view, m_options);
+        m_scene->Paint(painter, m_view, m_options);
     } else {
         ViewerScene empty;
-        empty.paint(painter, m_view, m_options);
+        empty.Paint(painter, m_view, m_options);
     }
     if (m_framing) {
         QPen pen(m_options.darkBackground ? Qt::white : Qt::black);
@@ -136,7 +136,7 @@ void ViewerCanvas::paintEvent(QPaintEvent*)
 void ViewerCanvas::resizeEvent(QResizeEvent*)
 {
     if (m_fitPending)
-        fitExtents();
+        FitExtents();
     m_view.size = size();
 }
 
@@ -164,7 +164,7 @@ void ViewerCanvas::mouseMoveEvent(QMouseEvent* event)
         m_frameEnd = event->position();
         update();
     }
-    emit cursorMoved(toDrawing(event->position()));
+    emit cursorMoved(ToDrawing(event->position()));
 }
 
 void ViewerCanvas::mouseReleaseEvent(QMouseEvent* event)
@@ -177,9 +177,9 @@ void ViewerCanvas::mouseReleaseEvent(QMouseEvent* event)
         m_framing = false;
         const QRectF frame = QRectF(m_dragStart, event->position()).normalized();
         if (frame.width() >= kSmallestFrame && frame.height() >= kSmallestFrame) {
-            const QRectF drawing = QRectF(toDrawing(frame.topLeft()), toDrawing(frame.bottomRight())).normalized();
+            const QRectF drawing = QRectF(ToDrawing(frame.topLeft()), ToDrawing(frame.bottomRight())).normalized();
             const ViewerView fitted = ViewerScene::ExtentsView(drawing, size());
-            setView(fitted.centre, fitted.scale);
+            SetView(fitted.centre, fitted.scale);
         }
         update();
     }
@@ -189,7 +189,7 @@ void ViewerCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // A double click of the middle button (the wheel) shows everything, as CAD users expect.
     if (event->button() == Qt::MiddleButton)
-        zoomExtents();
+        ZoomExtents();
 }
 
 void ViewerCanvas::wheelEvent(QWheelEvent* event)
@@ -199,7 +199,7 @@ void ViewerCanvas::wheelEvent(QWheelEvent* event)
         return;
     // Keep the drawing point under the cursor where it is.
     const QPointF pixel = event->position();
-    const QPointF anchor = toDrawing(pixel);
+    const QPointF anchor = ToDrawing(pixel);
     const double scale = std::clamp(m_view.scale * std::pow(kWheelStep, notches), kSmallestScale, kLargestScale);
     m_view.scale = scale;
     m_view.centre = QPointF(anchor.x() - (pixel.x() - width() / 2.0) / scale, anchor.y() + (pixel.y() - height() / 2.0) / scale);

@@ -19,25 +19,25 @@ public:
     explicit ViewerCanvas(QWidget* parent = nullptr);
 
     /// The scene to paint (not owned; may be null). Call again after the scene was rebuilt.
-    void setScene(const ViewerScene* scene);
-    void setOptions(const ViewerOptions& options);
+    void SetScene(const ViewerScene* scene);
+    void SetOptions(const ViewerOptions& options);
     /// Called before every paint, to bring the scene up to date.
-    void setBeforePaint(std::function<void()> prepare) { m_beforePaint = std::move(prepare); }
+    void SetBeforePaint(std::function<void()> prepare) { m_beforePaint = std::move(prepare); }
     const ViewerOptions& options() const { return m_options; }
 
     /// Shows the scene's whole extents.
-    void zoomExtents();
+    void ZoomExtents();
     /// Centres the view on a drawing point; height is the height of the view in drawing units.
-    void zoomCenter(QPointF centre, double height);
+    void ZoomCenter(QPointF centre, double height);
 
     const ViewerView& view() const { return m_view; }
-    void setView(QPointF centre, double scale);
+    void SetView(QPointF centre, double scale);
 
     /// Milliseconds the last paint took (for the status bar and for measuring).
     double lastPaintMs() const { return m_lastPaintMs; }
 
     /// Renders the scene as the canvas shows it into an image of the canvas size.
-    QImage render();
+    QImage Render();
 
 signals:
     /// The drawing coordinates under the mouse.
@@ -54,8 +54,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QPointF toDrawing(QPointF pixel) const;
-    void fitExtents();
+    QPointF ToDrawing(QPointF pixel) const;
+    void FitExtents();
 
     const ViewerScene* m_scene = nullptr;
     std::function<void()> m_beforePaint;

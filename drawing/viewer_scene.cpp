@@ -166,7 +166,7 @@ struct ViewerScene::Tile {
 ViewerScene::ViewerScene() = default;
 ViewerScene::~ViewerScene() = default;
 
-void ViewerScene::clear()
+void ViewerScene::Clear()
 {
     m_origin.reset();
     m_items.clear();
@@ -174,20 +174,20 @@ void ViewerScene::clear()
     m_sceneExtents = QRectF();
 }
 
-QPointF ViewerScene::toScene(QPointF drawing)
+QPointF ViewerScene::ToScene(QPointF drawing)
 {
     if (!m_origin)
         m_origin = drawing;
     return QPointF(drawing.x() - m_origin->x(), m_origin->y() - drawing.y());
 }
 
-void ViewerScene::addItem(Item item)
+void ViewerScene::AddItem(Item item)
 {
     m_sceneExtents = Unite(m_sceneExtents, item.bounds, m_items.empty());
     m_items.push_back(std::move(item));
 }
 
-void ViewerScene::addPolyline(const std::vector<QPointF>& points, bool closed, int colour, int lineweight)
+void ViewerScene::AddPolyline(const std::vector<QPointF>& points, bool closed, int colour, int lineweight)
 {
     if (points.empty() || !AllFinite(points))
         return;
@@ -195,16 +195,16 @@ void ViewerScene::addPolyline(const std::vector<QPointF>& points, bool closed, i
     item.kind = Item::Kind::Stroke;
     item.colour = colour;
     item.lineweight = lineweight;
-    item.path.moveTo(toScene(points.front()));
+    item.path.moveTo(ToScene(points.front()));
     for (std::size_t i = 1; i < points.size(); ++i)
-        item.path.lineTo(toScene(points[i]));
+        item.path.lineTo(ToScene(points[i]));
     if (closed)
         item.path.closeSubpath();
     item.bounds = item.path.controlPointRect();
-    addItem(std::move(item));
+    AddItem(std::move(item));
 }
 
-void ViewerScene::addArc(QPointF centre, double radius, double startRad, double endRad, int colour, int lineweight)
+void ViewerScene::AddArc(QPointF centre, double radius, double startRad, double endRad, int colour, int lineweight)
 {
     if (!Finite(centre) || !Finite(radius) || !Finite(startRad) || !Finite(endRad))
         return;
@@ -212,7 +212,7 @@ void ViewerScene::addArc(QPointF centre, double radius, double startRad, double 
     double sweep = std::fmod(endRad - startRad, kTwoPi);
     if (sweep <= 0)
         sweep += kTwoPi;
-    const QPointF c = toScene(centre);
+    const QPointF c = ToScene(centre);
     const QRectF box(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
     Item item;
     item.kind = Item::Kind::Stroke;
@@ -222,24 +222,24 @@ void ViewerScene::addArc(QPointF centre, double radius, double startRad, double 
     item.path.arcMoveTo(box, startRad * 180 / std::numbers::pi);
     item.path.arcTo(box, startRad * 180 / std::numbers::pi, sweep * 180 / std::numbers::pi);
     item.bounds = item.path.boundingRect();
-    addItem(std::move(item));
+    AddItem(std::move(item));
 }
 
-void ViewerScene::addCircle(QPointF centre, double radius, int colour, int lineweight)
+void ViewerScene::AddCircle(QPointF centre, double radius, int colour, int lineweight)
 {
     if (!Finite(centre) || !Finite(radius))
         return;
-    const QPointF c = toScene(centre);
+    const QPointF c = ToScene(centre);
     Item item;
     item.kind = Item::Kind::Stroke;
     item.colour = colour;
     item.lineweight = lineweight;
     item.path.addEllipse(c, radius, radius);
     item.bounds = item.path.controlPointRect();
-    addItem(std::move(item));
+    AddItem(std::move(item));
 }
 
-void ViewerScene::addFill(const std::vector<std::vector<QPointF>>& loops, int colour, bool solid)
+void ViewerScene::AddFill(const std::vector<std::vector<QPointF>>& loops, int colour, bool solid)
 {
     Item item;
     item.kind = Item::Kind::Fill;
@@ -249,18 +249,18 @@ void ViewerScene::addFill(const std::vector<std::vector<QPointF>>& loops, int co
     for (const auto& loop : loops) {
         if (loop.size() < 3 || !AllFinite(loop))
             continue;
-        item.path.moveTo(toScene(loop.front()));
+        item.path.moveTo(ToScene(loop.front()));
         for (std::size_t i = 1; i < loop.size(); ++i)
-            item.path.lineTo(toScene(loop[i]));
+            item.path.lineTo(ToScene(loop[i]));
         item.path.closeSubpath();
     }
     if (item.path.isEmpty())
         return;
     item.bounds = item.path.controlPointRect();
-    addItem(std::move(item));
+    AddItem(std::move(item));
 }
 
-void ViewerScene::addText(const ViewerText& text)
+void ViewerScene::AddText(const ViewerText& text)
 {
     if (text.text.isEmpty() || !(text.height > 0) || !Finite(text.height) || !Finite(text.anchor)
         || !Finite(text.rotationRad) || !Finite(text.widthFactor))
@@ -286,7 +286,7 @@ void ViewerScene::addText(const ViewerText& text)
     item.kind = Item::Kind::Text;
     item.colour = text.colour;
     item.text = std::make_shared<ViewerText>(text);
-    const QPointF anchor = toScene(text.anchor);
+    const QPointF anchor = ToScene(text.anchor);
     QTransform t;
     t.translate(anchor.x(), anchor.y());
     t.rotateRadians(-text.rotationRad);
@@ -294,22 +294,22 @@ void ViewerScene::addText(const ViewerText& text)
     t.translate(dx, dy);
     item.textTransform = t;
     item.bounds = t.mapRect(QRectF(0, -font.ascent, advance, font.ascent + font.descent));
-    addItem(std::move(item));
+    AddItem(std::move(item));
 }
 
-void ViewerScene::addPoint(QPointF position, int colour)
+void ViewerScene::AddPoint(QPointF position, int colour)
 {
     if (!Finite(position))
         return;
     Item item;
     item.kind = Item::Kind::Point;
     item.colour = colour;
-    item.point = toScene(position);
+    item.point = ToScene(position);
     item.bounds = QRectF(item.point, QSizeF(0, 0));
-    addItem(std::move(item));
+    AddItem(std::move(item));
 }
 
-void ViewerScene::finish()
+void ViewerScene::Finish()
 {
     m_tiles.clear();
     if (m_items.empty())
@@ -356,7 +356,7 @@ void ViewerScene::finish()
             m_tiles.push_back(std::move(tile));
 }
 
-QRectF ViewerScene::extents() const
+QRectF ViewerScene::Extents() const
 {
     if (!m_origin || m_items.empty())
         return QRectF();
@@ -365,7 +365,7 @@ QRectF ViewerScene::extents() const
         QPointF(e.right() + m_origin->x(), m_origin->y() - e.top()));
 }
 
-std::size_t ViewerScene::itemCount() const { return m_items.size(); }
+std::size_t ViewerScene::ItemCount() const { return m_items.size(); }
 
 ViewerView ViewerScene::ExtentsView(const QRectF& extents, QSize size)
 {
@@ -386,7 +386,7 @@ ViewerView ViewerScene::ExtentsView(const QRectF& extents, QSize size)
     return view;
 }
 
-void ViewerScene::paint(QPainter& painter, const ViewerView& view, const ViewerOptions& options) const
+void ViewerScene::Paint(QPainter& painter, const ViewerView& view, const ViewerOptions& options) const
 {
     const QColor background = options.darkBackground ? QColor(33, 40, 48) : QColor(255, 255, 255);
     painter.save();

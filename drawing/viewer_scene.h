@@ -66,28 +66,28 @@ public:
     ViewerScene(const ViewerScene&) = delete;
     ViewerScene& operator=(const ViewerScene&) = delete;
 
-    void clear();
+    void Clear();
 
     // Colour: CAD index 1–255; lineweight in hundredths of a millimetre (already resolved, >= 0).
-    void addPolyline(const std::vector<QPointF>& points, bool closed, int colour, int lineweight);
+    void AddPolyline(const std::vector<QPointF>& points, bool closed, int colour, int lineweight);
     /// Counterclockwise arc from startRad to endRad about centre.
-    void addArc(QPointF centre, double radius, double startRad, double endRad, int colour, int lineweight);
-    void addCircle(QPointF centre, double radius, int colour, int lineweight);
+    void AddArc(QPointF centre, double radius, double startRad, double endRad, int colour, int lineweight);
+    void AddCircle(QPointF centre, double radius, int colour, int lineweight);
     /// A filled area bounded by closed point lists (arcs flattened by the caller), filled even-odd:
     /// solid, or with a diagonal line pattern for hatch patterns other than SOLID.
-    void addFill(const std::vector<std::vector<QPointF>>& loops, int colour, bool solid);
-    void addText(const ViewerText& text);
-    void addPoint(QPointF position, int colour);
+    void AddFill(const std::vector<std::vector<QPointF>>& loops, int colour, bool solid);
+    void AddText(const ViewerText& text);
+    void AddPoint(QPointF position, int colour);
 
     /// Sorts what was added into tiles; call after the last add and before painting.
-    void finish();
+    void Finish();
 
     /// Bounding rectangle of everything added, in drawing coordinates; empty when nothing is.
-    QRectF extents() const;
-    std::size_t itemCount() const;
+    QRectF Extents() const;
+    std::size_t ItemCount() const;
 
     /// Paints the background and every tile that meets the view.
-    void paint(QPainter& painter, const ViewerView& view, const ViewerOptions& options) const;
+    void Paint(QPainter& painter, const ViewerView& view, const ViewerOptions& options) const;
 
     /// The view that shows all of the extents in a canvas of the given size, with a margin.
     static ViewerView ExtentsView(const QRectF& extents, QSize size);
@@ -95,8 +95,8 @@ public:
 private:
     struct Item;
     struct Tile;
-    QPointF toScene(QPointF drawing);
-    void addItem(Item item);
+    QPointF ToScene(QPointF drawing);
+    void AddItem(Item item);
 
     std::optional<QPointF> m_origin;
     std::vector<Item> m_items;

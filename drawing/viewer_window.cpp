@@ -32,16 +32,16 @@ ViewerWindow::ViewerWindow(CadApplication& application, engine::UserPort& messag
     resize(1200, 800);
     m_canvas = new ViewerCanvas(this);
     m_canvas->setObjectName(QStringLiteral("图形"));
-    m_canvas->setScene(&m_scene);
-    m_canvas->setBeforePaint([this] { refreshScene(); });
+    m_canvas->SetScene(&m_scene);
+    m_canvas->SetBeforePaint([this] { RefreshScene(); });
     setCentralWidget(m_canvas);
     m_coordinates = new QLabel(this);
     statusBar()->addPermanentWidget(m_coordinates);
     statusBar()->showMessage(QStringLiteral("左键拖动平移，滚轮缩放，右键拖框放大，双击中键或 Home 键显示全图"));
-    connect(m_canvas, &ViewerCanvas::cursorMoved, this, &ViewerWindow::showCursor);
-    buildMenus();
+    connect(m_canvas, &ViewerCanvas::cursorMoved, this, &ViewerWindow::ShowCursor);
+    BuildMenus();
     m_document = application.ActiveDocument();
-    updateTitle();
+    UpdateTitle();
 }
 
 ViewerWindow::~ViewerWindow()
@@ -50,7 +50,7 @@ ViewerWindow::~ViewerWindow()
         m_application.SetWindow(nullptr);
 }
 
-void ViewerWindow::buildMenus()
+void ViewerWindow::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     QMenu* view = menuBar()->addMenu(QStringLiteral("视图(&V)"));
@@ -58,16 +58,16 @@ void ViewerWindow::buildMenus()
     tools->setObjectName(QStringLiteral("标准工具栏"));
     tools->setMovable(false);
 
-    QAction* open = file->addAction(QStringLiteral("打开(&O)..."), this, &ViewerWindow::open);
+    QAction* open = file->addAction(QStringLiteral("打开(&O)..."), this, &ViewerWindow::Open);
     open->setShortcut(QKeySequence::Open);
-    QAction* save = file->addAction(QStringLiteral("保存(&S)"), this, &ViewerWindow::save);
+    QAction* save = file->addAction(QStringLiteral("保存(&S)"), this, &ViewerWindow::Save);
     save->setShortcut(QKeySequence::Save);
-    QAction* saveAs = file->addAction(QStringLiteral("另存为(&A)..."), this, &ViewerWindow::saveAs);
+    QAction* saveAs = file->addAction(QStringLiteral("另存为(&A)..."), this, &ViewerWindow::SaveAs);
     saveAs->setShortcut(QKeySequence::SaveAs);
     file->addSeparator();
     file->addAction(QStringLiteral("关闭窗口(&C)"), this, &QWidget::close);
 
-    QAction* extents = view->addAction(QStringLiteral("范围缩放(&E)"), this, [this] { m_canvas->zoomExtents(); });
+    QAction* extents = view->addAction(QStringLiteral("范围缩放(&E)"), this, [this] { m_canvas->ZoomExtents(); });
     extents->setShortcut(QKeySequence(Qt::Key_Home));
     QAction* background = view->addAction(QStringLiteral("白色背景(&W)"));
     background->setCheckable(true);
@@ -101,9 +101,9 @@ void ViewerWindow::ActiveDocumentChanged(Document* document)
 {
     m_document = document;
     m_rebuild = true;
-    updateTitle();
-    refreshScene();
-    m_canvas->zoomExtents();
+    UpdateTitle();
+    RefreshScene();
+    m_canvas->ZoomExtents();
 }
 
 void ViewerWindow::Update()
@@ -113,14 +113,14 @@ void ViewerWindow::Update()
 
 void ViewerWindow::ZoomExtents()
 {
-    refreshScene();
-    m_canvas->zoomExtents();
+    RefreshScene();
+    m_canvas->ZoomExtents();
 }
 
 void ViewerWindow::ZoomCenter(const Vertex& centre, double magnification)
 {
-    refreshScene();
-    m_canvas->zoomCenter(QPointF(centre.x, centre.y), magnification);
+    RefreshScene();
+    m_canvas->ZoomCenter(QPointF(centre.x, centre.y), magnification);
 }
 
 void ViewerWindow::Regen()
@@ -129,7 +129,7 @@ void ViewerWindow::Regen()
     m_canvas->update();
 }
 
-ViewerWindow::Signature ViewerWindow::signatureOf(const Document& document) const
+ViewerWindow::Signature ViewerWindow::SignatureOf(const Document& document) const
 {
     Signature s;
     s.modelEntities = document.ModelSpace().Entities().size();
@@ -143,19 +143,19 @@ ViewerWindow::Signature ViewerWindow::signatureOf(const Document& document) cons
     return s;
 }
 
-void ViewerWindow::refreshScene()
+void ViewerWindow::RefreshScene()
 {
     if (!m_document) {
-        if (m_scene.itemCount() > 0 || m_rebuild) {
-            m_scene.clear();
-            m_scene.finish();
+        if (m_scene.ItemCount() > 0 || m_rebuild) {
+            m_scene.Clear();
+            m_scene.Finish();
             m_built = {};
             m_rebuild = false;
         }
-        m_canvas->setOptions(ViewerOptions { m_darkBackground });
+        m_canvas->SetOptions(ViewerOptions { m_darkBackground });
         return;
     }
-    const Signature now = signatureOf(*m_document);
+    const Signature now = SignatureOf(*m_document);
     Signature grownFrom = m_built;
     grownFrom.modelEntities = now.modelEntities;
     if (m_rebuild || !(grownFrom == now) || now.modelEntities < m_built.modelEntities) {
@@ -169,10 +169,10 @@ void ViewerWindow::refreshScene()
         AppendToScene(*m_document, m_built.modelEntities, m_scene);
     }
     m_built = now;
-    m_canvas->setOptions(OptionsOf(*m_document, m_darkBackground));
+    m_canvas->SetOptions(OptionsOf(*m_document, m_darkBackground));
 }
 
-bool ViewerWindow::openDrawing(const QString& path)
+bool ViewerWindow::OpenDrawing(const QString& path)
 {
     if (m_busy && m_busy()) {
         m_messages.Message("提示", kDrawingBusyText);
@@ -187,13 +187,13 @@ bool ViewerWindow::openDrawing(const QString& path)
     }
 }
 
-bool ViewerWindow::saveDrawing(const QString& path)
+bool ViewerWindow::SaveDrawing(const QString& path)
 {
     if (!m_document)
         return false;
     try {
         m_document->SaveAs(ToPath(path));
-        updateTitle();
+        UpdateTitle();
         return true;
     } catch (const CadError& error) {
         m_messages.Message("错误提示", std::string("图形文件无法保存：") + error.what());
@@ -201,27 +201,27 @@ bool ViewerWindow::saveDrawing(const QString& path)
     }
 }
 
-void ViewerWindow::open()
+void ViewerWindow::Open()
 {
     const QString start = m_document && !m_document->Path().empty()
         ? QFileInfo(QString::fromStdU16String(m_document->Path().u16string())).absolutePath()
         : QString();
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开图形"), start, kFileFilter);
     if (!path.isEmpty())
-        openDrawing(path);
+        OpenDrawing(path);
 }
 
-void ViewerWindow::save()
+void ViewerWindow::Save()
 {
     if (!m_document)
         return;
     if (m_document->Path().empty())
-        saveAs();
+        SaveAs();
     else
-        saveDrawing(QString::fromStdU16String(m_document->Path().u16string()));
+        SaveDrawing(QString::fromStdU16String(m_document->Path().u16string()));
 }
 
-void ViewerWindow::saveAs()
+void ViewerWindow::SaveAs()
 {
     if (!m_document)
         return;
@@ -231,10 +231,10 @@ void ViewerWindow::saveAs()
         return;
     if (!path.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive))
         path += QStringLiteral(".dxf");
-    saveDrawing(path);
+    SaveDrawing(path);
 }
 
-void ViewerWindow::updateTitle()
+void ViewerWindow::UpdateTitle()
 {
     QString name;
     if (!m_document)
@@ -246,7 +246,7 @@ void ViewerWindow::updateTitle()
     setWindowTitle(kWindowTitle + QStringLiteral(" - ") + name);
 }
 
-void ViewerWindow::showCursor(QPointF drawing)
+void ViewerWindow::ShowCursor(QPointF drawing)
 {
     // Survey order: X is north (drawing y), Y is east (drawing x).
     m_coordinates->setText(QStringLiteral("X=%1  Y=%2").arg(drawing.y(), 0, 'f', 3).arg(drawing.x(), 0, 'f', 3));

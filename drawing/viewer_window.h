@@ -35,7 +35,7 @@ public:
     ViewerCanvas& canvas() { return *m_canvas; }
     const ViewerScene& scene() const { return m_scene; }
     /// Brings the scene up to date with the document (done before every paint).
-    void refreshScene();
+    void RefreshScene();
     /// Milliseconds the last full rebuild of the scene took.
     double lastBuildMs() const { return m_lastBuildMs; }
 
@@ -44,17 +44,17 @@ public:
     void SetBusyCheck(std::function<bool()> busy) { m_busy = std::move(busy); }
     /// Opens a drawing file as the active document; false (after a message) when it cannot be read
     /// or a drawing runs.
-    bool openDrawing(const QString& path);
+    bool OpenDrawing(const QString& path);
     /// Saves the active document to `path`; false (after a message) when it cannot be written.
-    bool saveDrawing(const QString& path);
+    bool SaveDrawing(const QString& path);
 
 private:
-    void buildMenus();
-    void open();
-    void save();
-    void saveAs();
-    void updateTitle();
-    void showCursor(QPointF drawing);
+    void BuildMenus();
+    void Open();
+    void Save();
+    void SaveAs();
+    void UpdateTitle();
+    void ShowCursor(QPointF drawing);
 
     /// What the scene was built from, to tell a grown drawing from a changed one.
     struct Signature {
@@ -66,7 +66,7 @@ private:
         std::size_t styles = 0;
         friend bool operator==(const Signature&, const Signature&) = default;
     };
-    Signature signatureOf(const Document& document) const;
+    Signature SignatureOf(const Document& document) const;
 
     CadApplication& m_application;
     engine::UserPort& m_messages;

@@ -84,7 +84,7 @@ MainScreen::MainScreen(AppContext& context, const QString& userNameFile, QWidget
     setObjectName(QStringLiteral("Quorvane"));
     setWindowTitle(QStringLiteral("Quorvane ") + QStringLiteral(QUORVANE_VERSION));
     m_context.screens = &m_screens;
-    buildWindow();
+    BuildWindow();
 
     // Start: prefix K, the data folder and its project list, the chooser, the user name.
     m_context.workspace.SetStationPrefix(kDefaultStationPrefix);
@@ -92,11 +92,11 @@ MainScreen::MainScreen(AppContext& context, const QString& userNameFile, QWidget
         m_context.services.messages.Info(
             QStringLiteral("无法创建数据文件夹或项目列表：") + m_context.workspace.ProjectListFile(), kErrorTitle,
             ui::MessageIcon::Critical);
-    reloadProjects();
+    ReloadProjects();
     const QString user = UserNameFromFile(userNameFile);
     m_userName->setText(user.isNull() ? kBanner : user);
     m_prefixHint->hide();
-    tick();
+    Tick();
     m_timer->start();
     UpdateOpeners();
 }
@@ -107,14 +107,14 @@ MainScreen::~MainScreen()
 }
 
 
-QWidget* MainScreen::openScreen(const QString& objectName)
+QWidget* MainScreen::OpenScreen(const QString& objectName)
 {
-    if (m_screens.NeedsProject(objectName) && !needProject())
+    if (m_screens.NeedsProject(objectName) && !NeedProject())
         return nullptr;
     return m_screens.Open(objectName);
 }
 
-void MainScreen::buildWindow()
+void MainScreen::BuildWindow()
 {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -123,9 +123,9 @@ void MainScreen::buildWindow()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(12, 10, 12, 8);
     layout->setSpacing(10);
-    layout->addWidget(buildProjectBox());
-    layout->addWidget(buildRouteBox());
-    layout->addWidget(buildToolBox());
+    layout->addWidget(BuildProjectBox());
+    layout->addWidget(BuildRouteBox());
+    layout->addWidget(BuildToolBox());
 
     auto* footer = new QHBoxLayout;
     auto* userCaption = new QLabel(QStringLiteral("用户名:"), central);
@@ -153,12 +153,12 @@ void MainScreen::buildWindow()
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &MainScreen::tick);
+    connect(m_timer, &QTimer::timeout, this, &MainScreen::Tick);
 
-    buildMenus();
+    BuildMenus();
 }
 
-QWidget* MainScreen::buildProjectBox()
+QWidget* MainScreen::BuildProjectBox()
 {
     auto* box = new QGroupBox(QStringLiteral("项目"));
     box->setObjectName(QStringLiteral("项目框"));
@@ -176,14 +176,14 @@ QWidget* MainScreen::buildProjectBox()
     m_projects->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]*")), m_projects));
     m_projects->setMinimumWidth(220);
     m_projects->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(m_projects, &QComboBox::activated, this, &MainScreen::chooseProject);
+    connect(m_projects, &QComboBox::activated, this, &MainScreen::ChooseProject);
 
     auto* create = new QPushButton(QStringLiteral("新建"), box);
     create->setObjectName(QStringLiteral("新建项目"));
-    connect(create, &QPushButton::clicked, this, &MainScreen::createProject);
+    connect(create, &QPushButton::clicked, this, &MainScreen::CreateProject);
     auto* remove = new QPushButton(QStringLiteral("删除"), box);
     remove->setObjectName(QStringLiteral("删除项目"));
-    connect(remove, &QPushButton::clicked, this, &MainScreen::deleteProject);
+    connect(remove, &QPushButton::clicked, this, &MainScreen::DeleteProject);
 
     m_prefix = new QLineEdit(kDefaultStationPrefix, box);
     m_prefix->setObjectName(QStringLiteral("Text1"));
@@ -193,7 +193,7 @@ QWidget* MainScreen::buildProjectBox()
     // Letters and "." only; typing and pasting alike.
     m_prefix->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z.]*")), m_prefix));
     m_prefix->installEventFilter(this);
-    connect(m_prefix, &QLineEdit::textChanged, this, &MainScreen::prefixChanged);
+    connect(m_prefix, &QLineEdit::textChanged, this, &MainScreen::PrefixChanged);
 
     m_prefixHint = new QLabel(QStringLiteral("桩号前缀"), box);
     m_prefixHint->setObjectName(QStringLiteral("Label3"));
@@ -230,7 +230,7 @@ QWidget* MainScreen::buildProjectBox()
     return box;
 }
 
-QWidget* MainScreen::buildRouteBox()
+QWidget* MainScreen::BuildRouteBox()
 {
     auto* box = new QGroupBox(QStringLiteral("线路计算"));
     box->setObjectName(QStringLiteral("线路计算框"));
@@ -245,19 +245,19 @@ QWidget* MainScreen::buildRouteBox()
     int i = 0;
     for (const Button& b : buttons) {
         const QString name = QString::fromUtf8(b.name);
-        grid->addWidget(addOpenerButton(name, name, QString::fromUtf8(b.screen)), i / 4, i % 4);
+        grid->addWidget(AddOpenerButton(name, name, QString::fromUtf8(b.screen)), i / 4, i % 4);
         ++i;
     }
     auto* results = new QPushButton(QStringLiteral("计算结果"), box);
     results->setObjectName(QStringLiteral("计算结果"));
     results->setMinimumSize(kButtonWidth, kButtonHeight);
     connect(results, &QPushButton::clicked, this,
-        [this] { openProjectFolder(m_context.workspace.ResultFolder()); });
+        [this] { OpenProjectFolder(m_context.workspace.ResultFolder()); });
     grid->addWidget(results, i / 4, i % 4);
     return box;
 }
 
-QWidget* MainScreen::buildToolBox()
+QWidget* MainScreen::BuildToolBox()
 {
     auto* box = new QGroupBox(QStringLiteral("测量小工具"));
     box->setObjectName(QStringLiteral("测量小工具"));
@@ -281,7 +281,7 @@ QWidget* MainScreen::buildToolBox()
     };
     int i = 0;
     for (const Button& b : buttons) {
-        grid->addWidget(addOpenerButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
+        grid->addWidget(AddOpenerButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
                             QString::fromUtf8(b.screen)),
             i / 4, i % 4);
         ++i;
@@ -289,18 +289,18 @@ QWidget* MainScreen::buildToolBox()
     return box;
 }
 
-void MainScreen::buildMenus()
+void MainScreen::BuildMenus()
 {
     QMenu* main = menuBar()->addMenu(QStringLiteral("菜单(&C)"));
     main->setObjectName(QStringLiteral("菜单"));
-    addOpenerAction(main, QStringLiteral("平曲线参数"), QStringLiteral("平曲线参数"), QStringLiteral("平曲线"));
-    addOpenerAction(main, QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线"));
-    addOpenerAction(main, QStringLiteral("横断线参数"), QStringLiteral("横断线参数"), QStringLiteral("横断线"));
+    AddOpenerAction(main, QStringLiteral("平曲线参数"), QStringLiteral("平曲线参数"), QStringLiteral("平曲线"));
+    AddOpenerAction(main, QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线参数"), QStringLiteral("竖曲线"));
+    AddOpenerAction(main, QStringLiteral("横断线参数"), QStringLiteral("横断线参数"), QStringLiteral("横断线"));
     main->addSeparator();
     QAction* parameters = main->addAction(QStringLiteral("参数文件"));
     parameters->setObjectName(QStringLiteral("参数文件"));
     connect(parameters, &QAction::triggered, this,
-        [this] { openProjectFolder(m_context.workspace.ParameterFolder()); });
+        [this] { OpenProjectFolder(m_context.workspace.ParameterFolder()); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&G)"));
     tools->setObjectName(QStringLiteral("工具"));
@@ -313,30 +313,30 @@ void MainScreen::buildMenus()
     };
     for (const Entry& e : entries) {
         const QString name = QString::fromUtf8(e.name);
-        addOpenerAction(tools, name, name, QString::fromUtf8(e.screen));
+        AddOpenerAction(tools, name, name, QString::fromUtf8(e.screen));
     }
 
-    addOpenerAction(nullptr, QStringLiteral("网站"), QStringLiteral("网站(&Z)"), QStringLiteral("浏览器"));
-    addOpenerAction(nullptr, QStringLiteral("定时关机1"), QStringLiteral("关机(&D)"), QStringLiteral("定时关机"));
-    addOpenerAction(nullptr, QStringLiteral("关于1"), QStringLiteral("关于(&B)"), QStringLiteral("关于"));
+    AddOpenerAction(nullptr, QStringLiteral("网站"), QStringLiteral("网站(&Z)"), QStringLiteral("浏览器"));
+    AddOpenerAction(nullptr, QStringLiteral("定时关机1"), QStringLiteral("关机(&D)"), QStringLiteral("定时关机"));
+    AddOpenerAction(nullptr, QStringLiteral("关于1"), QStringLiteral("关于(&B)"), QStringLiteral("关于"));
 }
 
-QWidget* MainScreen::addOpenerButton(const QString& name, const QString& caption, const QString& screen)
+QWidget* MainScreen::AddOpenerButton(const QString& name, const QString& caption, const QString& screen)
 {
     auto* button = new QPushButton(caption);
     button->setObjectName(name);
     button->setMinimumSize(kButtonWidth, kButtonHeight);
-    connect(button, &QPushButton::clicked, this, [this, screen] { openScreen(screen); });
+    connect(button, &QPushButton::clicked, this, [this, screen] { OpenScreen(screen); });
     m_openers.push_back({ screen, button, nullptr });
     return button;
 }
 
-QAction* MainScreen::addOpenerAction(
+QAction* MainScreen::AddOpenerAction(
     QMenu* menu, const QString& name, const QString& caption, const QString& screen)
 {
     QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, screen] { openScreen(screen); });
+    connect(action, &QAction::triggered, this, [this, screen] { OpenScreen(screen); });
     m_openers.push_back({ screen, nullptr, action });
     return action;
 }
@@ -355,7 +355,7 @@ void MainScreen::UpdateOpeners()
                                                       : QString());
 }
 
-void MainScreen::reloadProjects()
+void MainScreen::ReloadProjects()
 {
     m_projects->clear();
     m_projects->addItems(m_context.workspace.ProjectNames());
@@ -363,7 +363,7 @@ void MainScreen::reloadProjects()
     m_projects->setEditText(QString());
 }
 
-void MainScreen::chooseProject(int index)
+void MainScreen::ChooseProject(int index)
 {
     if (index < 0)
         return;
@@ -375,14 +375,14 @@ void MainScreen::chooseProject(int index)
             kErrorTitle);
         return;
     }
-    refreshRanges();
+    RefreshRanges();
     m_context.services.messages.Info(QStringLiteral("【") + name + QStringLiteral("】项目打开成功！"), kNoticeTitle);
     // The same project chosen again leaves the screens as they are: the user's lists and boxes stay.
     if (changed)
-        tellProjectScreens();
+        TellProjectScreens();
 }
 
-void MainScreen::createProject()
+void MainScreen::CreateProject()
 {
     const QString name = m_projects->currentText();
     const CreateResult result = m_context.workspace.CreateProject(name);
@@ -408,28 +408,28 @@ void MainScreen::createProject()
     }
     messages.Info(QStringLiteral("新建项目成功！"), kNoticeTitle);
     m_context.workspace.SetCurrentProject(name);
-    reloadProjects();
+    ReloadProjects();
     m_projects->setEditText(name);
-    tellProjectScreens();
+    TellProjectScreens();
 }
 
-void MainScreen::deleteProject()
+void MainScreen::DeleteProject()
 {
-    if (!needProject())
+    if (!NeedProject())
         return;
     if (!m_context.services.messages.OkCancel(
             QStringLiteral("项目文件一旦删除，不可恢复，请先保存项目内的参数和计算结果文件！"), QStringLiteral("保存提示"),
             ui::MessageIcon::Question))
         return;
     m_context.workspace.DeleteCurrentProject();
-    reloadProjects();
+    ReloadProjects();
     // The ranges of a project that is gone would mislead.
     m_alignmentRange->clear();
     m_profileRange->clear();
-    tellProjectScreens();
+    TellProjectScreens();
 }
 
-void MainScreen::tellProjectScreens()
+void MainScreen::TellProjectScreens()
 {
     // A screen of the route shows the project it was opened for and writes into the current one:
     // after a change of project it takes the new one, or leaves when there is none.
@@ -444,7 +444,7 @@ void MainScreen::tellProjectScreens()
     }
 }
 
-void MainScreen::prefixChanged(const QString& text)
+void MainScreen::PrefixChanged(const QString& text)
 {
     if (text.isEmpty()) {
         m_prefix->setText(kDefaultStationPrefix);
@@ -459,7 +459,7 @@ void MainScreen::prefixChanged(const QString& text)
     m_context.workspace.SetStationPrefix(text);
 }
 
-void MainScreen::refreshRanges()
+void MainScreen::RefreshRanges()
 {
     // An empty element table shows its message from inside the engine.
     engine::Mxk& mxk = m_context.mxk;
@@ -475,19 +475,19 @@ void MainScreen::refreshRanges()
     m_profileRange->setText(rangeText("竖:", ranges.profile));
 }
 
-void MainScreen::openProjectFolder(const QString& folder)
+void MainScreen::OpenProjectFolder(const QString& folder)
 {
-    if (!needProject())
+    if (!NeedProject())
         return;
     m_context.services.user.OpenFolder(ui::ToFsPath(folder));
 }
 
-void MainScreen::tick()
+void MainScreen::Tick()
 {
     m_clock->setText(ClockText(m_context.services.clock.Now()));
 }
 
-bool MainScreen::needProject()
+bool MainScreen::NeedProject()
 {
     if (m_context.workspace.HasProject())
         return true;
@@ -523,7 +523,7 @@ bool MainScreen::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease:
         if (watched == m_siteLink && m_siteLink->isEnabled())
-            openScreen(QStringLiteral("浏览器"));
+            OpenScreen(QStringLiteral("浏览器"));
         break;
     default:
         break;

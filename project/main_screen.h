@@ -40,14 +40,14 @@ public:
     explicit MainScreen(AppContext& context, const QString& userNameFile = kUserNameFile, QWidget* parent = nullptr);
     ~MainScreen() override;
 
-    /// Enables the buttons and menu entries of the screens registered in `screens()` since.
+    /// Enables the buttons and menu entries of the screens registered in `Screens()` since.
     void UpdateOpeners();
 
     /// Opens the screen `objectName` as its button does (checking for a project first where the
     /// screen needs one). Null when it was not opened.
-    QWidget* openScreen(const QString& objectName);
+    QWidget* OpenScreen(const QString& objectName);
 
-    ui::ScreenHost& screens() { return m_screens; }
+    ui::ScreenHost& Screens() { return m_screens; }
 
     /// A button or menu entry that opens the screen `screen` (one of the two is set).
     struct Opener {
@@ -62,24 +62,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow();
-    QWidget* buildProjectBox();
-    QWidget* buildRouteBox();
-    QWidget* buildToolBox();
-    void buildMenus();
-    QWidget* addOpenerButton(const QString& name, const QString& caption, const QString& screen);
-    QAction* addOpenerAction(QMenu* menu, const QString& name, const QString& caption, const QString& screen);
+    void BuildWindow();
+    QWidget* BuildProjectBox();
+    QWidget* BuildRouteBox();
+    QWidget* BuildToolBox();
+    void BuildMenus();
+    QWidget* AddOpenerButton(const QString& name, const QString& caption, const QString& screen);
+    QAction* AddOpenerAction(QMenu* menu, const QString& name, const QString& caption, const QString& screen);
 
-    void reloadProjects();
-    void chooseProject(int index);
-    void createProject();
-    void deleteProject();
-    void prefixChanged(const QString& text);
-    void refreshRanges();
-    void tellProjectScreens();
-    void openProjectFolder(const QString& folder);
-    void tick();
-    bool needProject();
+    void ReloadProjects();
+    void ChooseProject(int index);
+    void CreateProject();
+    void DeleteProject();
+    void PrefixChanged(const QString& text);
+    void RefreshRanges();
+    void TellProjectScreens();
+    void OpenProjectFolder(const QString& folder);
+    void Tick();
+    bool NeedProject();
 
     AppContext& m_context;
     ui::ScreenHost m_screens;

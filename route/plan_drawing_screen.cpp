@@ -79,9 +79,9 @@ PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* pare
     view->setObjectName(QStringLiteral("查看平面图"));
     auto* folder = new QPushButton(QStringLiteral("查看文件夹"), this);
     folder->setObjectName(QStringLiteral("查看文件夹"));
-    connect(draw, &QPushButton::clicked, this, &PlanDrawingScreen::drawPlan);
-    connect(view, &QPushButton::clicked, this, &PlanDrawingScreen::viewPlan);
-    connect(folder, &QPushButton::clicked, this, &PlanDrawingScreen::viewFolder);
+    connect(draw, &QPushButton::clicked, this, &PlanDrawingScreen::Draw);
+    connect(view, &QPushButton::clicked, this, &PlanDrawingScreen::ViewPlan);
+    connect(folder, &QPushButton::clicked, this, &PlanDrawingScreen::ViewFolder);
     draw->setEnabled(m_context.cad != nullptr);
     view->setEnabled(m_context.cad != nullptr);
 
@@ -136,7 +136,7 @@ void PlanDrawingScreen::ProjectChanged()
     ShowRange();
 }
 
-PlanDrawingOptions PlanDrawingScreen::options() const
+PlanDrawingOptions PlanDrawingScreen::Options() const
 {
     auto number = [](const QString& text) { return engine::NumericValue(text.toStdString()); };
     PlanDrawingOptions options;
@@ -151,7 +151,7 @@ PlanDrawingOptions PlanDrawingScreen::options() const
     return options;
 }
 
-void PlanDrawingScreen::drawPlan()
+void PlanDrawingScreen::Draw()
 {
     if (!m_context.cad)
         return;
@@ -160,20 +160,20 @@ void PlanDrawingScreen::drawPlan()
     ui::WindowProgress progress({ m_bar, m_percent, m_count, m_current, m_current }, m_context.services,
         { 1, 2, QStringLiteral("平面绘图用时:") });
     try {
-        RunPlanDrawing(options(), ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.mxk, *m_context.cad,
+        RunPlanDrawing(Options(), ui::ToFsPath(m_context.workspace.PlanDrawingPath()), m_context.mxk, *m_context.cad,
             m_context.services.user, progress);
     } catch (const std::exception&) { // drawing errors are told inside; what escapes is memory running out
         m_context.services.user.Message("错误提示", std::string(kPlanInterruptedText) + std::string(kOutOfMemoryText));
     }
 }
 
-void PlanDrawingScreen::viewPlan()
+void PlanDrawingScreen::ViewPlan()
 {
     if (m_context.cad)
         ViewPlanDrawing(ui::ToFsPath(m_context.workspace.PlanDrawingPath()), *m_context.cad, m_context.services.user);
 }
 
-void PlanDrawingScreen::viewFolder()
+void PlanDrawingScreen::ViewFolder()
 {
     m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder());
 }

@@ -33,12 +33,12 @@ public:
     void ProjectChanged() override;
 
     /// The options the boxes hold now.
-    PlanDrawingOptions options() const;
+    PlanDrawingOptions Options() const;
 
     // Button handlers.
-    void drawPlan();
-    void viewPlan();
-    void viewFolder();
+    void Draw();
+    void ViewPlan();
+    void ViewFolder();
 
 private:
     void ShowRange();

@@ -30,9 +30,9 @@ TEST(Screens, EveryOpenerOpensTheRegisteredScreenOfItsName)
 {
     testsupport::ScreenFixture f;
     project::MainScreen main(f.context, QStringLiteral("/nonexistent/qvne.ini"));
-    RegisterAllScreens(main.screens(), f.context);
+    RegisterAllScreens(main.Screens(), f.context);
     main.UpdateOpeners();
-    ui::ScreenHost& host = main.screens();
+    ui::ScreenHost& host = main.Screens();
 
     for (const project::MainScreen::Opener& opener : main.Openers()) {
         const QString name = opener.button ? opener.button->objectName() : opener.action->objectName();

@@ -36,7 +36,7 @@ QImage Paint(const Document& document, QPointF centre, double scale, QSize size)
     BuildScene(document, scene);
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    scene.paint(painter, ViewerView { centre, scale, size }, OptionsOf(document, true));
+    scene.Paint(painter, ViewerView { centre, scale, size }, OptionsOf(document, true));
     return image;
 }
 
@@ -118,12 +118,12 @@ TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
     Document& document = *application.ActiveDocument();
     document.ModelSpace().AddLine({ 0, 0, 0 }, { 100, 50, 0 });
     application.ZoomExtents();
-    EXPECT_EQ(window.scene().itemCount(), 1u);
+    EXPECT_EQ(window.scene().ItemCount(), 1u);
     document.ModelSpace().AddLine({ 0, 50, 0 }, { 100, 0, 0 });
     application.Update();
-    window.refreshScene();
-    EXPECT_EQ(window.scene().itemCount(), 2u);
-    const QImage image = window.canvas().render();
+    window.RefreshScene();
+    EXPECT_EQ(window.scene().ItemCount(), 2u);
+    const QImage image = window.canvas().Render();
     // The two lines cross in the middle of the fitted view.
     int ink = 0;
     for (int y = 95; y < 105; ++y)
@@ -132,8 +132,8 @@ TEST(ViewerWindow, FollowsTheActiveDocumentAndItsGrowth)
     EXPECT_GT(ink, 0);
 
     application.AddDocument();
-    window.refreshScene();
-    EXPECT_EQ(window.scene().itemCount(), 0u);
+    window.RefreshScene();
+    EXPECT_EQ(window.scene().ItemCount(), 0u);
 }
 
 TEST(ViewerWindow, AnIdleWindowStopsPainting)
@@ -163,11 +163,11 @@ TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
 
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/图形.dxf");
-    ASSERT_TRUE(window.saveDrawing(path));
+    ASSERT_TRUE(window.SaveDrawing(path));
     application.AddDocument();
-    ASSERT_TRUE(window.openDrawing(path));
-    window.refreshScene();
-    EXPECT_EQ(window.scene().itemCount(), 1u);
+    ASSERT_TRUE(window.OpenDrawing(path));
+    window.RefreshScene();
+    EXPECT_EQ(window.scene().ItemCount(), 1u);
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("图形.dxf")));
     EXPECT_TRUE(messages.messages.empty());
 
@@ -175,7 +175,7 @@ TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a drawing");
     broken.close();
-    EXPECT_FALSE(window.openDrawing(broken.fileName()));
+    EXPECT_FALSE(window.OpenDrawing(broken.fileName()));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].first, "错误提示");
 
@@ -183,12 +183,12 @@ TEST(ViewerWindow, OpensAndSavesDrawingsFromItsMenu)
     bool drawing = true;
     window.SetBusyCheck([&] { return drawing; });
     Document* active = application.ActiveDocument();
-    EXPECT_FALSE(window.openDrawing(path));
+    EXPECT_FALSE(window.OpenDrawing(path));
     EXPECT_EQ(application.ActiveDocument(), active);
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[1], std::make_pair(std::string("提示"), std::string(kDrawingBusyText)));
     drawing = false;
-    EXPECT_TRUE(window.openDrawing(path));
+    EXPECT_TRUE(window.OpenDrawing(path));
 }
 
 void Mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button)
@@ -201,12 +201,12 @@ void Mouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton butto
 TEST(ViewerCanvas, PansZoomsAroundTheCursorAndToAWindow)
 {
     ViewerScene scene;
-    scene.addPolyline({ QPointF(0, 0), QPointF(400, 300) }, false, 1, 25);
-    scene.finish();
+    scene.AddPolyline({ QPointF(0, 0), QPointF(400, 300) }, false, 1, 25);
+    scene.Finish();
     ViewerCanvas canvas;
     canvas.resize(400, 300);
-    canvas.setScene(&scene);
-    canvas.setView(QPointF(200, 150), 1.0); // pixel (x, y) shows drawing (x, 300 − y)
+    canvas.SetScene(&scene);
+    canvas.SetView(QPointF(200, 150), 1.0); // pixel (x, y) shows drawing (x, 300 − y)
 
     // Dragging with the left button by (+50, +20) moves the drawing with the mouse.
     Mouse(canvas, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
@@ -215,7 +215,7 @@ TEST(ViewerCanvas, PansZoomsAroundTheCursorAndToAWindow)
     EXPECT_EQ(canvas.view().centre, QPointF(150, 170));
 
     // One wheel notch in keeps the drawing point under the cursor in place.
-    canvas.setView(QPointF(200, 150), 1.0);
+    canvas.SetView(QPointF(200, 150), 1.0);
     QWheelEvent wheel(QPointF(100, 50), canvas.mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, 120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&canvas, &wheel);
@@ -225,7 +225,7 @@ TEST(ViewerCanvas, PansZoomsAroundTheCursorAndToAWindow)
     EXPECT_NEAR(v.centre.y() - (50 - 150) / v.scale, 250, 1e-9);
 
     // A window dragged with the right button from pixel (100, 50) to (200, 150) fills the view.
-    canvas.setView(QPointF(200, 150), 1.0);
+    canvas.SetView(QPointF(200, 150), 1.0);
     Mouse(canvas, QEvent::MouseButtonPress, QPointF(100, 50), Qt::RightButton);
     Mouse(canvas, QEvent::MouseMove, QPointF(200, 150), Qt::RightButton);
     Mouse(canvas, QEvent::MouseButtonRelease, QPointF(200, 150), Qt::RightButton);

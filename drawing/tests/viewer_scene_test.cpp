@@ -20,7 +20,7 @@ QImage Paint(const ViewerScene& scene, const ViewerView& view, const ViewerOptio
 {
     QImage image(view.size, QImage::Format_RGB32);
     QPainter painter(&image);
-    scene.paint(painter, view, options);
+    scene.Paint(painter, view, options);
     return image;
 }
 
@@ -70,9 +70,9 @@ TEST(ViewerColours, AciIndexGivesTheCadPalette)
 TEST(ViewerScene, LinesShowInTheirColourWhereTheyLie)
 {
     ViewerScene scene;
-    scene.addPolyline({ QPointF(20, 49.5), QPointF(180, 49.5) }, false, 1, 25);   // red, pixel row 50
-    scene.addPolyline({ QPointF(100.5, 10), QPointF(100.5, 90) }, false, 3, 25);  // green, pixel column 100
-    scene.finish();
+    scene.AddPolyline({ QPointF(20, 49.5), QPointF(180, 49.5) }, false, 1, 25);   // red, pixel row 50
+    scene.AddPolyline({ QPointF(100.5, 10), QPointF(100.5, 90) }, false, 3, 25);  // green, pixel column 100
+    scene.Finish();
     const QImage image = Paint(scene, UnitView());
 
     EXPECT_GT(CountPixels(image, QRect(30, 49, 40, 3), qRgb(255, 0, 0)), 30);
@@ -85,8 +85,8 @@ TEST(ViewerScene, LinesShowInTheirColourWhereTheyLie)
 TEST(ViewerScene, ColourSevenIsBlackOnWhite)
 {
     ViewerScene scene;
-    scene.addPolyline({ QPointF(20, 49.5), QPointF(180, 49.5) }, false, 7, 25);
-    scene.finish();
+    scene.AddPolyline({ QPointF(20, 49.5), QPointF(180, 49.5) }, false, 7, 25);
+    scene.Finish();
     ViewerOptions light;
     light.darkBackground = false;
     EXPECT_GT(CountPixels(Paint(scene, UnitView(), light), QRect(30, 49, 40, 3), qRgb(0, 0, 0)), 30);
@@ -97,8 +97,8 @@ TEST(ViewerScene, ArcRunsCounterclockwiseFromStartToEnd)
 {
     // Quarter arc about (100, 50) radius 40 from 0 to 90 degrees: the upper right quarter only.
     ViewerScene scene;
-    scene.addArc(QPointF(100, 50), 40, 0, std::numbers::pi / 2, 2, 25);
-    scene.finish();
+    scene.AddArc(QPointF(100, 50), 40, 0, std::numbers::pi / 2, 2, 25);
+    scene.Finish();
     const QImage image = Paint(scene, UnitView());
     // Drawing (128.3, 78.3) at 45 degrees is pixel (128, 22).
     EXPECT_GT(CountNotBackground(image, QRect(125, 19, 7, 7)), 0);
@@ -117,8 +117,8 @@ TEST(ViewerScene, TextIsDrawnAtItsAlignmentPointAndSkippedWhenTiny)
     text.fontFamily = "WenQuanYi Micro Hei";
     text.colour = 1;
     ViewerScene scene;
-    scene.addText(text);
-    scene.finish();
+    scene.AddText(text);
+    scene.Finish();
 
     const QImage image = Paint(scene, UnitView());
     // Middle-centre: ink on both sides of the anchor and above and below it.
@@ -129,8 +129,8 @@ TEST(ViewerScene, TextIsDrawnAtItsAlignmentPointAndSkippedWhenTiny)
     // Rotated a quarter turn the text runs upwards.
     text.rotationRad = std::numbers::pi / 2;
     ViewerScene turned;
-    turned.addText(text);
-    turned.finish();
+    turned.AddText(text);
+    turned.Finish();
     const QImage up = Paint(turned, UnitView());
     EXPECT_GT(CountNotBackground(up, QRect(85, 0, 30, 30)), 50);
     EXPECT_EQ(CountNotBackground(up, QRect(20, 35, 40, 30)), 0);
@@ -144,9 +144,9 @@ TEST(ViewerScene, TextIsDrawnAtItsAlignmentPointAndSkippedWhenTiny)
 TEST(ViewerScene, SolidFillAndPointCross)
 {
     ViewerScene scene;
-    scene.addFill({ { QPointF(20, 20), QPointF(60, 20), QPointF(60, 80), QPointF(20, 80) } }, 5, true);
-    scene.addPoint(QPointF(150.5, 49.5), 2); // centre of pixel (150, 50)
-    scene.finish();
+    scene.AddFill({ { QPointF(20, 20), QPointF(60, 20), QPointF(60, 80), QPointF(20, 80) } }, 5, true);
+    scene.AddPoint(QPointF(150.5, 49.5), 2); // centre of pixel (150, 50)
+    scene.Finish();
     ViewerOptions options;
     options.pointMode = 2;
     options.pointSize = 10; // drawing units: a cross 10 pixels wide here
@@ -165,9 +165,9 @@ TEST(ViewerScene, ExtentsViewShowsEverythingOfLargeSurveyCoordinates)
     ViewerScene scene;
     const QPointF a(500000.25, 3400000.75);
     const QPointF b(500100.25, 3400050.75);
-    scene.addPolyline({ a, b }, false, 4, 25);
-    scene.finish();
-    const QRectF e = scene.extents();
+    scene.AddPolyline({ a, b }, false, 4, 25);
+    scene.Finish();
+    const QRectF e = scene.Extents();
     EXPECT_DOUBLE_EQ(e.left(), a.x());
     EXPECT_DOUBLE_EQ(e.bottom(), b.y());
     const ViewerView view = ViewerScene::ExtentsView(e, QSize(400, 300));
@@ -183,12 +183,12 @@ TEST(ViewerScene, ExtentsViewShowsEverythingOfLargeSurveyCoordinates)
 TEST(ViewerScene, EntitiesWithoutFiniteCoordinatesAreLeftOut)
 {
     ViewerScene scene;
-    scene.addPolyline({ QPointF(0, 0), QPointF(std::nan(""), 5) }, false, 1, 25);
-    scene.addPoint(QPointF(std::numeric_limits<double>::infinity(), 0), 1);
-    scene.addPolyline({ QPointF(10.5, 10), QPointF(10.5, 90) }, false, 1, 25);
-    scene.finish();
-    EXPECT_EQ(scene.itemCount(), 1u);
-    EXPECT_EQ(scene.extents(), QRectF(QPointF(10.5, 10), QPointF(10.5, 90)));
+    scene.AddPolyline({ QPointF(0, 0), QPointF(std::nan(""), 5) }, false, 1, 25);
+    scene.AddPoint(QPointF(std::numeric_limits<double>::infinity(), 0), 1);
+    scene.AddPolyline({ QPointF(10.5, 10), QPointF(10.5, 90) }, false, 1, 25);
+    scene.Finish();
+    EXPECT_EQ(scene.ItemCount(), 1u);
+    EXPECT_EQ(scene.Extents(), QRectF(QPointF(10.5, 10), QPointF(10.5, 90)));
     EXPECT_GT(CountPixels(Paint(scene, UnitView()), QRect(10, 20, 1, 60), qRgb(255, 0, 0)), 50);
 }
 
@@ -197,9 +197,9 @@ TEST(ViewerScene, ManyTilesPaintOnlyWhatIsInView)
     // A long row of short lines is spread over many tiles; a view on one end shows that end.
     ViewerScene scene;
     for (int i = 0; i < 5000; ++i)
-        scene.addPolyline({ QPointF(i * 10.0 + 0.25, 0), QPointF(i * 10.0 + 0.25, 5) }, false, 1, 25);
-    scene.finish();
-    EXPECT_EQ(scene.itemCount(), 5000u);
+        scene.AddPolyline({ QPointF(i * 10.0 + 0.25, 0), QPointF(i * 10.0 + 0.25, 5) }, false, 1, 25);
+    scene.Finish();
+    EXPECT_EQ(scene.ItemCount(), 5000u);
     ViewerView view { QPointF(25, 2.5), 2.0, QSize(100, 20) };
     const QImage image = Paint(scene, view);
     // Drawing x = 20.25 falls on the centre of pixel 40; x = 30.25 on pixel 60.

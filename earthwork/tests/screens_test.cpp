@@ -15,10 +15,10 @@ TEST(EarthworkScreens, TheCrossingOpensWithoutAProject)
     testsupport::ScreenFixture fixture;
     fixture.workspace.SetCurrentProject(QString());
     project::MainScreen main(fixture.context);
-    RegisterScreens(main.screens(), fixture.context);
+    RegisterScreens(main.Screens(), fixture.context);
     main.UpdateOpeners();
     EXPECT_TRUE(testsupport::Find<QPushButton>(main, "平交口1")->isEnabled());
-    QWidget* opened = main.screens().Open(QStringLiteral("平交口"));
+    QWidget* opened = main.Screens().Open(QStringLiteral("平交口"));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->windowTitle(), QStringLiteral("Quorvane-平交口计算绘图"));
 }

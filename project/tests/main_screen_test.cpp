@@ -314,11 +314,11 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     EXPECT_FALSE(Find<QLabel>("Label8")->isEnabled());
 
     int made = 0;
-    screen->screens().Register("三维", true, [&] {
+    screen->Screens().Register("三维", true, [&] {
         ++made;
         return new QWidget;
     });
-    screen->screens().Register("正反", false, [] { return new QWidget; });
+    screen->Screens().Register("正反", false, [] { return new QWidget; });
     screen->UpdateOpeners();
     EXPECT_TRUE(route->isEnabled());
     EXPECT_TRUE(tool->isEnabled());
@@ -328,21 +328,21 @@ TEST_F(MainScreenTest, ButtonsOpenRegisteredScreensOnceAndCheckForAProject)
     EXPECT_EQ(LastText(), "请选择一个项目！");
     EXPECT_EQ(made, 0);
     tool->click(); // a tool needs no project
-    ASSERT_NE(screen->screens().Existing("正反"), nullptr);
-    EXPECT_TRUE(screen->screens().Existing("正反")->isVisible());
+    ASSERT_NE(screen->Screens().Existing("正反"), nullptr);
+    EXPECT_TRUE(screen->Screens().Existing("正反")->isVisible());
 
     Create("P");
     route->click();
     route->click();
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(screen->screens().Existing("三维")->isVisible());
-    ASSERT_EQ(context.screens, &screen->screens()); // how one screen opens another
-    EXPECT_EQ(context.screens->Open("三维"), screen->screens().Existing("三维"));
+    EXPECT_TRUE(screen->Screens().Existing("三维")->isVisible());
+    ASSERT_EQ(context.screens, &screen->Screens()); // how one screen opens another
+    EXPECT_EQ(context.screens->Open("三维"), screen->Screens().Existing("三维"));
 
-    screen->screens().Register("浏览器", false, [] { return new QWidget; });
+    screen->Screens().Register("浏览器", false, [] { return new QWidget; });
     screen->UpdateOpeners();
     QTest::mouseClick(Find<QLabel>("Label8"), Qt::LeftButton);
-    EXPECT_NE(screen->screens().Existing("浏览器"), nullptr);
+    EXPECT_NE(screen->Screens().Existing("浏览器"), nullptr);
 
     Find<QPushButton>("计算结果")->click();
     Find<QAction>("参数文件")->trigger();
@@ -358,12 +358,12 @@ TEST_F(MainScreenTest, ScreensOfTheRouteStartAgainForANewProjectAndLeaveWithTheL
     testsupport::MakeProject(root.Path(), "B");
     Start();
     int made = 0;
-    screen->screens().Register("三维", true, [&] {
+    screen->Screens().Register("三维", true, [&] {
         ++made;
         return new QWidget;
     });
     int tools = 0;
-    screen->screens().Register("正反", false, [&] {
+    screen->Screens().Register("正反", false, [&] {
         ++tools;
         return new QWidget;
     });
@@ -371,12 +371,12 @@ TEST_F(MainScreenTest, ScreensOfTheRouteStartAgainForANewProjectAndLeaveWithTheL
     Choose("A");
     Find<QPushButton>("三维计算")->click();
     Find<QPushButton>("坐标正反1")->click();
-    QWidget* first = screen->screens().Existing("三维");
+    QWidget* first = screen->Screens().Existing("三维");
     first->setGeometry(120, 80, 400, 300);
 
     Choose("B"); // the open screen is made again where it was, for B
     EXPECT_EQ(made, 2);
-    QWidget* second = screen->screens().Existing("三维");
+    QWidget* second = screen->Screens().Existing("三维");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_TRUE(second->isVisible());
@@ -384,11 +384,11 @@ TEST_F(MainScreenTest, ScreensOfTheRouteStartAgainForANewProjectAndLeaveWithTheL
     EXPECT_EQ(tools, 1); // a tool does not depend on the project
     Choose("B"); // the same project again: the screen stays as it is
     EXPECT_EQ(made, 2);
-    EXPECT_EQ(screen->screens().Existing("三维"), second);
+    EXPECT_EQ(screen->Screens().Existing("三维"), second);
 
     Find<QPushButton>("删除项目")->click(); // OK to the question; no project left: the screen goes
-    EXPECT_FALSE(screen->screens().Existing("三维")->isVisible());
-    EXPECT_TRUE(screen->screens().Existing("正反")->isVisible());
+    EXPECT_FALSE(screen->Screens().Existing("三维")->isVisible());
+    EXPECT_TRUE(screen->Screens().Existing("正反")->isVisible());
 }
 
 TEST_F(MainScreenTest, ClosingAsksAndNoKeepsTheWindow)

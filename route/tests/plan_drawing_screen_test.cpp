@@ -52,8 +52,8 @@ TEST(PlanDrawingScreen, DrawsSavesAsksBeforeReplacingAndReopens)
     EXPECT_TRUE(f.fakes.messages.messages.empty());
     screen.findChild<QLineEdit*>("LK")->setText("7.5");
     screen.findChild<QCheckBox*>("Check3")->setChecked(false);
-    EXPECT_EQ(screen.options().width, 7.5);
-    EXPECT_FALSE(screen.options().table);
+    EXPECT_EQ(screen.Options().width, 7.5);
+    EXPECT_FALSE(screen.Options().table);
 
     f.Click(screen, QStringLiteral("平面图绘制"));
     const QString path = f.workspace.PlanDrawingPath();

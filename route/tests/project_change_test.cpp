@@ -22,7 +22,7 @@ struct MainScreenFixture : ScreenFixture {
     MainScreenFixture()
     {
         context.cad = &cad;
-        RegisterScreens(main.screens(), context);
+        RegisterScreens(main.Screens(), context);
         main.UpdateOpeners();
         Choose(project);
     }
@@ -36,7 +36,7 @@ struct MainScreenFixture : ScreenFixture {
     }
     QString Text(const char* screen, const char* box)
     {
-        QWidget* widget = main.screens().Existing(QString::fromUtf8(screen));
+        QWidget* widget = main.Screens().Existing(QString::fromUtf8(screen));
         EXPECT_NE(widget, nullptr) << screen;
         if (auto* line = widget->findChild<QLineEdit*>(QString::fromUtf8(box)))
             return line->text();
@@ -55,9 +55,9 @@ struct MainScreenFixture : ScreenFixture {
 TEST(ProjectChange, KeepsTheOpenScreensAndRefreshesWhatComesFromTheProject)
 {
     MainScreenFixture f;
-    QWidget& inverse = *f.main.openScreen(QStringLiteral("反算"));
-    QWidget& threeD = *f.main.openScreen(QStringLiteral("三维"));
-    QWidget& plan = *f.main.openScreen(QStringLiteral("平面图"));
+    QWidget& inverse = *f.main.OpenScreen(QStringLiteral("反算"));
+    QWidget& threeD = *f.main.OpenScreen(QStringLiteral("三维"));
+    QWidget& plan = *f.main.OpenScreen(QStringLiteral("平面图"));
 
     Find<QLineEdit>(inverse, "Text1")->setText(QStringLiteral("2"));
     f.services.fileDialogs.NextName(kPointFile);
@@ -72,7 +72,7 @@ TEST(ProjectChange, KeepsTheOpenScreensAndRefreshesWhatComesFromTheProject)
     ASSERT_FALSE(station.isEmpty());
 
     f.Choose(f.project); // the same project: nothing changes
-    EXPECT_EQ(f.main.screens().Existing(QStringLiteral("反算")), &inverse);
+    EXPECT_EQ(f.main.Screens().Existing(QStringLiteral("反算")), &inverse);
     EXPECT_EQ(Find<QComboBox>(inverse, "Combo1")->count(), 5);
     EXPECT_EQ(f.Text("反算", "Label5"), QStringLiteral("1/5"));
     EXPECT_EQ(f.Text("反算", "Text1"), QStringLiteral("2"));
@@ -81,9 +81,9 @@ TEST(ProjectChange, KeepsTheOpenScreensAndRefreshesWhatComesFromTheProject)
     EXPECT_EQ(f.Text("三维", "XX"), QStringLiteral("1000.0000"));
 
     f.Choose(QStringLiteral("B"));
-    EXPECT_EQ(f.main.screens().Existing(QStringLiteral("反算")), &inverse);
-    EXPECT_EQ(f.main.screens().Existing(QStringLiteral("三维")), &threeD);
-    EXPECT_EQ(f.main.screens().Existing(QStringLiteral("平面图")), &plan);
+    EXPECT_EQ(f.main.Screens().Existing(QStringLiteral("反算")), &inverse);
+    EXPECT_EQ(f.main.Screens().Existing(QStringLiteral("三维")), &threeD);
+    EXPECT_EQ(f.main.Screens().Existing(QStringLiteral("平面图")), &plan);
     // Kept: what the user typed or loaded.
     EXPECT_EQ(Find<QComboBox>(inverse, "Combo1")->count(), 5);
     EXPECT_EQ(f.Text("反算", "Text1"), QStringLiteral("2"));

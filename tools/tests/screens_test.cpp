@@ -17,7 +17,7 @@ TEST(ToolScreens, TheMainScreenOpensEveryToolWithoutAProject)
     testsupport::ScreenFixture fixture;
     fixture.workspace.SetCurrentProject(QString());
     project::MainScreen main(fixture.context);
-    RegisterScreens(main.screens(), fixture.context);
+    RegisterScreens(main.Screens(), fixture.context);
     main.UpdateOpeners();
     for (const char* button : { "圆角弧弦高1", "圆弧坐标1", "五金建材" }) {
         auto* opener = testsupport::Find<QPushButton>(main, button);
@@ -31,7 +31,7 @@ TEST(ToolScreens, TheMainScreenOpensEveryToolWithoutAProject)
     }
     EXPECT_TRUE(testsupport::Find<QLabel>(main, "Label8")->isEnabled());
     for (const char* screen : { "弧弦高", "圆弧", "五金", "定时关机", "浏览器", "关于" }) {
-        QWidget* opened = main.screens().Open(QString::fromUtf8(screen));
+        QWidget* opened = main.Screens().Open(QString::fromUtf8(screen));
         ASSERT_TRUE(opened) << screen;
         EXPECT_EQ(opened->objectName(), QString::fromUtf8(screen));
     }
