@@ -55,8 +55,8 @@ struct BridgeSession {
 };
 
 /// Checks the project and reads record REC (args[0]) of the record file `fileName`.
-std::optional<BridgeSession> OpenSession(CliContext& context, const std::vector<std::string>& args,
-    const char* fileName, CommandResult& result)
+std::optional<BridgeSession> OpenSession(
+    CliContext& context, const std::vector<std::string>& args, const char* fileName, CommandResult& result)
 {
     if (context.project.empty()) {
         result = CommandResult::Usage("this command needs --project");
@@ -133,8 +133,8 @@ CommandResult PierStep(CliContext& context, const std::vector<std::string>& args
         return result;
     if (args[2] != "next" && args[2] != "prev")
         return CommandResult::Usage("the direction is next or prev, not " + args[2]);
-    const auto step = bridge::RunPierStep(bridge::ParseBridgeRecord(session->record), station, args[2] == "next",
-        *session->mxk, context.user);
+    const auto step = bridge::RunPierStep(
+        bridge::ParseBridgeRecord(session->record), station, args[2] == "next", *session->mxk, context.user);
     if (const auto* refusal = std::get_if<bridge::Refusal>(&step))
         return Refused(*refusal);
     const auto& done = std::get<bridge::PierStep>(step);
@@ -150,8 +150,8 @@ struct DrawingOptions {
     bool noSave = false;
     bridge::PadPileChoice choice;
 };
-bool ReadDrawingOptions(const std::vector<std::string>& args, bool padPile, DrawingOptions& options,
-    CommandResult& result)
+bool ReadDrawingOptions(
+    const std::vector<std::string>& args, bool padPile, DrawingOptions& options, CommandResult& result)
 {
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--new-drawing")
@@ -176,8 +176,8 @@ bool ReadDrawingOptions(const std::vector<std::string>& args, bool padPile, Draw
 
 /// Runs `run` on the project's plan drawing with the answers the options give.
 template <class Run>
-auto WithPlanDrawing(CliContext& context, engine::Mxk& mxk, const DrawingOptions& options, const char* saveQuestion,
-    Run&& run)
+auto WithPlanDrawing(
+    CliContext& context, engine::Mxk& mxk, const DrawingOptions& options, const char* saveQuestion, Run&& run)
 {
     engine::Mxk& engine = mxk;
     project::Workspace workspace(ui::FromFsPath(context.dataRoot), engine);
@@ -185,8 +185,8 @@ auto WithPlanDrawing(CliContext& context, engine::Mxk& mxk, const DrawingOptions
     workspace.SetStationPrefix(QString::fromStdString(context.prefix));
     drawing::CadConnection cad(context.user, std::make_shared<drawing::CadApplication>());
     const bridge::DrawingPlaces places { mxk, cad, ui::ToFsPath(workspace.PlanDrawingPath()), context.ResultFolder() };
-    AnsweringPort user(context.user,
-        { { bridge::kNoPlanDrawingQuestion, !options.newDrawing }, { saveQuestion, !options.noSave } });
+    AnsweringPort user(
+        context.user, { { bridge::kNoPlanDrawingQuestion, !options.newDrawing }, { saveQuestion, !options.noSave } });
     engine::NullProgress progress;
     return std::pair { run(places, user, progress), places.planDrawing };
 }
@@ -232,8 +232,8 @@ CommandResult Pads(CliContext& context, const std::vector<std::string>& args)
     auto session = OpenAtStation(context, args, bridge::kPadPileRecordFileName, station, result);
     if (!session)
         return result;
-    const auto pads = bridge::RunPads(bridge::ParsePadPileRecord(session->record), station, *session->mxk,
-        context.user);
+    const auto pads
+        = bridge::RunPads(bridge::ParsePadPileRecord(session->record), station, *session->mxk, context.user);
     if (const auto* refusal = std::get_if<bridge::Refusal>(&pads))
         return Refused(*refusal);
     const auto& at = std::get<bridge::AtStation<bridge::Pad>>(pads);

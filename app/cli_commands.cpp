@@ -168,8 +168,8 @@ bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& va
     return true;
 }
 
-bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text,
-    CommandResult& result)
+bool ReadBoxArg(
+    const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text, CommandResult& result)
 {
     text = args[i] == "_" ? std::string() : args[i];
     for (const char c : text) {

@@ -73,8 +73,8 @@ public:
     };
 
     /// Adds a command; `words` is the command's words separated by blanks ("format station").
-    void Add(std::string_view words, std::string arguments, std::size_t minArgs, std::size_t maxArgs,
-        CommandHandler run);
+    void Add(
+        std::string_view words, std::string arguments, std::size_t minArgs, std::size_t maxArgs, CommandHandler run);
 
     /// The command whose words start `commandLine`; `consumed` is their count. nullptr when none.
     const Command* Find(const std::vector<std::string>& commandLine, std::size_t& consumed) const;
@@ -107,8 +107,8 @@ bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& va
 
 /// Reads args[i] as the text typed into a number box: "_" stands for an empty box, and a character
 /// the box's key filter refuses (a sign in an unsigned box, a letter) is a usage error.
-bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text,
-    CommandResult& result);
+bool ReadBoxArg(
+    const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text, CommandResult& result);
 
 // One declaration per group of app/cli_groups.h.
 #define QV_CLI_GROUP(Name) void Add##Name##Commands(CommandTable& table);

@@ -15,9 +15,8 @@ CommandResult Crossing(CliContext& context, const std::vector<std::string>& args
     CommandResult result;
     earthwork::CrossingRequest request;
     auto& r = request.radiiM;
-    std::optional<double>* boxes[] = { &request.crossX, &request.crossY, &request.mainAzimuthDms,
-        &request.sideAngleDms, &r[0], &r[1], &r[2], &r[3], &request.spacingM, &request.mainWidthM,
-        &request.sideWidthM };
+    std::optional<double>* boxes[] = { &request.crossX, &request.crossY, &request.mainAzimuthDms, &request.sideAngleDms,
+        &r[0], &r[1], &r[2], &r[3], &request.spacingM, &request.mainWidthM, &request.sideWidthM };
     for (std::size_t i = 0; i < std::size(boxes); ++i) {
         const BoxSign sign = i < 2 ? BoxSign::Signed : BoxSign::Unsigned;
         if (!ReadBoxArg(args, i, sign, *boxes[i], result))
@@ -45,8 +44,8 @@ CommandResult Crossing(CliContext& context, const std::vector<std::string>& args
     for (std::string& line : drawing.CallLines())
         result.lines.push_back(std::move(line));
     for (const earthwork::CrossingRow& row : outcome.rows)
-        result.lines.push_back(JoinFields({ "row", std::to_string(row.sheetRow), std::to_string(row.k),
-            row.stationText, row.xText, row.yText }));
+        result.lines.push_back(JoinFields(
+            { "row", std::to_string(row.sheetRow), std::to_string(row.k), row.stationText, row.xText, row.yText }));
     if (!drawing.SaveTo(file, result))
         return result;
     if (!outcome.workbook.empty())

@@ -36,8 +36,8 @@ std::optional<StructureInputs> ReadRecordArg(const std::string& record, CommandR
 {
     const StructureInputs in = earthwork::ParseStructureRecord(record);
     bool typable = TakenByFilter(in.station, engine::FilterSignedNumberKey);
-    for (const std::string* box : { &in.skew, &in.leftEnd, &in.rightEnd, &in.turn, &in.leftWingLine,
-             &in.rightWingLine, &in.left, &in.right, &in.leftWing, &in.rightWing, &in.width })
+    for (const std::string* box : { &in.skew, &in.leftEnd, &in.rightEnd, &in.turn, &in.leftWingLine, &in.rightWingLine,
+             &in.left, &in.right, &in.leftWing, &in.rightWing, &in.width })
         typable = typable && TakenByFilter(*box, engine::FilterNumberKey);
     if (!typable) {
         result = CommandResult::Usage("RECORD holds a character its box does not take: " + record);
@@ -109,7 +109,8 @@ CommandResult StructureAdd(CliContext& context, const std::vector<std::string>& 
 std::vector<StructureInputs> Records(const CliContext& context)
 {
     std::vector<StructureInputs> records;
-    for (const std::string& line : earthwork::ReadStructureRecords(RecordFile(context)).value_or(std::vector<std::string> {}))
+    for (const std::string& line :
+        earthwork::ReadStructureRecords(RecordFile(context)).value_or(std::vector<std::string> {}))
         records.push_back(earthwork::ParseStructureRecord(line));
     return records;
 }

@@ -77,8 +77,8 @@ void UseProject(engine::Mxk& mxk, const CliContext& context)
     mxk.SetStationPrefix(context.prefix);
 }
 
-bool ReadRange(const std::vector<std::string>& args, std::size_t from, earthwork::SubgradeRange& range,
-    CommandResult& result)
+bool ReadRange(
+    const std::vector<std::string>& args, std::size_t from, earthwork::SubgradeRange& range, CommandResult& result)
 {
     return ReadBox(args[from], true, range.firstStationM, result)
         && ReadBox(args[from + 1], true, range.lastStationM, result)
@@ -93,7 +93,7 @@ CommandResult SubgradeOpen(CliContext& context, const std::vector<std::string>&)
     UseProject(mxk, context);
     const earthwork::SubgradeOpening opening = earthwork::RunOpening(mxk, context.prefix, context.user);
     return CommandResult::Answer(
-        JoinFields({opening.rangeLabel, opening.firstStation, opening.firstStation, opening.lastStation}));
+        JoinFields({ opening.rangeLabel, opening.firstStation, opening.firstStation, opening.lastStation }));
 }
 
 CommandResult SubgradeView(CliContext& context, const std::vector<std::string>& args)
@@ -124,7 +124,7 @@ CommandResult SubgradeStep(CliContext& context, const std::vector<std::string>& 
     UseProject(mxk, context);
     const engine::CommonRange range = engine::LearnRanges(mxk).common;
     const double next = earthwork::StepSection(station, step, args[0] == "next", range);
-    std::vector<std::string> fields{engine::GeneralNumberText(next)};
+    std::vector<std::string> fields { engine::GeneralNumberText(next) };
     for (std::string& text : earthwork::ViewSection(mxk, next, context.prefix).Texts())
         fields.push_back(std::move(text));
     return CommandResult::Answer(JoinFields(fields));
@@ -133,7 +133,7 @@ CommandResult SubgradeStep(CliContext& context, const std::vector<std::string>& 
 /// The nine offset boxes from LIST: nine entries joined by ",", an empty entry an empty box.
 bool ReadOffsets(const std::string& list, earthwork::StakeOffsets& offsets, CommandResult& result)
 {
-    std::vector<std::string> entries{""};
+    std::vector<std::string> entries { "" };
     for (const char c : list) {
         if (c == ',')
             entries.emplace_back();

@@ -45,7 +45,10 @@ CommandHandler EngineCommand(bool needsProject, Body body)
     };
 }
 
-std::string Status(short status) { return std::to_string(status); }
+std::string Status(short status)
+{
+    return std::to_string(status);
+}
 
 std::vector<std::string> Point(engine::Mxk& mxk, const std::vector<double>& v)
 {
@@ -59,8 +62,8 @@ std::vector<std::string> Element(engine::Mxk& mxk, const std::vector<double>& v)
     mxk.ElementPoint(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
     const engine::CentrePoint& c = mxk.centrePoint();
     const engine::PointResult& r = mxk.pointResult();
-    return { Number17(c.x),         Number17(c.y),          Number17(r.x),          Number17(r.y),
-             Number17(r.azimuthRad), Number17(r.azimuthDegrees), Number17(r.azimuthDms), r.azimuthText };
+    return { Number17(c.x), Number17(c.y), Number17(r.x), Number17(r.y), Number17(r.azimuthRad),
+        Number17(r.azimuthDegrees), Number17(r.azimuthDms), r.azimuthText };
 }
 
 std::vector<std::string> Elevation(engine::Mxk& mxk, const std::vector<double>& v)

@@ -60,8 +60,8 @@ void AddFormatCommands(CommandTable& table)
                 return result;
         }
         const engine::BearingResult b = engine::DistanceAzimuth(v[0], v[1], v[2], v[3]);
-        return CommandResult::Answer(JoinFields(
-            { Number17(b.distance), Number17(b.azimuthRad), Number17(b.azimuthDeg), Number17(b.azimuthDms), b.azimuthText }));
+        return CommandResult::Answer(JoinFields({ Number17(b.distance), Number17(b.azimuthRad), Number17(b.azimuthDeg),
+            Number17(b.azimuthDms), b.azimuthText }));
     });
 }
 

@@ -53,7 +53,7 @@ void AddLandXmlCommands(CommandTable& table)
                 alignment = args[2];
             else if (args.size() != 1)
                 return CommandResult::Usage("landxml-import FILE [--alignment NAME]");
-            return Answer(project::RunLandXmlImport({args[0], context.ParameterFolder(), alignment}, context.user),
+            return Answer(project::RunLandXmlImport({ args[0], context.ParameterFolder(), alignment }, context.user),
                 "the import");
         });
     table.Add("landxml-export", "[FILE]", 0, 1, [](CliContext& context, const std::vector<std::string>& args) {
@@ -62,9 +62,9 @@ void AddLandXmlCommands(CommandTable& table)
             return result;
         const std::filesystem::path file
             = args.empty() ? context.ParameterFolder() / (context.project + ".xml") : std::filesystem::path(args[0]);
-        return Answer(project::RunLandXmlExport(
-                          { context.ParameterFolder(), file, context.project, Now("%Y-%m-%d"), Now("%H:%M:%S") },
-                          context.user),
+        return Answer(
+            project::RunLandXmlExport(
+                { context.ParameterFolder(), file, context.project, Now("%Y-%m-%d"), Now("%H:%M:%S") }, context.user),
             "the export");
     });
 }

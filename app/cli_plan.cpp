@@ -46,7 +46,8 @@ CommandResult Plan(CliContext& context, const std::vector<std::string>& args)
     drawing::CadConnection cad(context.user, std::make_shared<drawing::CadApplication>());
     const std::filesystem::path path = context.Paths().PlanDrawing();
     engine::NullProgress progress;
-    if (route::RunPlanDrawing(options, path, context.mxk, cad, context.user, progress) != route::PlanDrawingStatus::Drawn)
+    if (route::RunPlanDrawing(options, path, context.mxk, cad, context.user, progress)
+        != route::PlanDrawingStatus::Drawn)
         return CommandResult::Failed("the plan drawing was not drawn and saved");
     return CommandResult::Answer(path.string());
 }

@@ -56,7 +56,7 @@ CommandResult InverseFile(CliContext& context, const std::vector<std::string>& a
 
     engine::NullProgress progress;
     const route::InverseBatchOutcome outcome = route::RunInverseBatch(
-        {file->points, decimals, context.prefix, context.ResultFolder()}, context.mxk, context.user, progress);
+        { file->points, decimals, context.prefix, context.ResultFolder() }, context.mxk, context.user, progress);
     if (outcome.file.empty())
         return CommandResult::Failed("the batch was refused");
     result = CommandResult::Answer(outcome.file.string());

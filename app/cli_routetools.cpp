@@ -47,8 +47,8 @@ private:
 };
 
 // The box texts of `count` signed boxes from args[first].
-bool ReadBoxes(const std::vector<std::string>& args, std::size_t first, std::vector<std::string*> boxes,
-               CommandResult& result)
+bool ReadBoxes(
+    const std::vector<std::string>& args, std::size_t first, std::vector<std::string*> boxes, CommandResult& result)
 {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (!ReadBoxArg(args, first + i, true, *boxes[i], result))
@@ -97,7 +97,7 @@ bool ReadNow(const std::vector<std::string>& args, std::size_t at, std::string& 
 bool ReadFourValues(const std::vector<std::string>& args, std::array<double, 4>& values, CommandResult& result)
 {
     std::array<std::string, 4> texts;
-    if (!ReadBoxes(args, 0, {&texts[0], &texts[1], &texts[2], &texts[3]}, result))
+    if (!ReadBoxes(args, 0, { &texts[0], &texts[1], &texts[2], &texts[3] }, result))
         return false;
     for (std::size_t i = 0; i < texts.size(); ++i)
         values[i] = engine::NumericValue(texts[i]);
@@ -111,7 +111,7 @@ CommandResult CoordForward(CliContext&, const std::vector<std::string>& args)
     if (!ReadFourValues(args, v, result))
         return result;
     const route::ForwardTexts b = route::CoordinateForward(v[0], v[1], v[2], v[3]);
-    return CommandResult::Answer(JoinFields({b.x, b.y}));
+    return CommandResult::Answer(JoinFields({ b.x, b.y }));
 }
 
 CommandResult CoordInverse(CliContext&, const std::vector<std::string>& args)
@@ -121,7 +121,7 @@ CommandResult CoordInverse(CliContext&, const std::vector<std::string>& args)
     if (!ReadFourValues(args, v, result))
         return result;
     const route::InverseTexts bearing = route::CoordinateInverse(v[0], v[1], v[2], v[3]);
-    return CommandResult::Answer(JoinFields({bearing.distance, bearing.azimuth}));
+    return CommandResult::Answer(JoinFields({ bearing.distance, bearing.azimuth }));
 }
 
 CommandResult ElementCalc(CliContext& context, const std::vector<std::string>& args)
@@ -139,9 +139,9 @@ CommandResult ElementCalc(CliContext& context, const std::vector<std::string>& a
     engine::Mxk mxk(user);
     const route::ElementCalcOutcome outcome = route::RunElementCalc(request, mxk, user);
     const std::string next = outcome.computed ? route::NextStartAzimuth(outcome.azimuth) : "";
-    return Answer(JoinFields({outcome.computed ? "0" : "1", outcome.startRadius, outcome.endRadius, outcome.x,
-                              outcome.y, outcome.azimuth, next}),
-                  !outcome.computed, user);
+    return Answer(JoinFields({ outcome.computed ? "0" : "1", outcome.startRadius, outcome.endRadius, outcome.x,
+                      outcome.y, outcome.azimuth, next }),
+        !outcome.computed, user);
 }
 
 // The options and box texts of pi-elements and pi-elements-save.
@@ -158,9 +158,9 @@ bool ReadPiRequest(const std::vector<std::string>& args, route::PiElementsReques
     return choice(0, "pi", "zh", request.givenAtIntersection) && choice(1, "right", "left", request.turnsRight)
         && choice(2, "complete", "incomplete", request.completeCurve)
         && ReadBoxes(args, 3,
-                     {&request.station, &request.x, &request.y, &request.azimuth, &request.tangent, &request.spiral1,
-                      &request.length, &request.spiral2, &request.radius, &request.parameter1, &request.parameter2},
-                     result);
+            { &request.station, &request.x, &request.y, &request.azimuth, &request.tangent, &request.spiral1,
+                &request.length, &request.spiral2, &request.radius, &request.parameter1, &request.parameter2 },
+            result);
 }
 
 // 计算转换, then with `save` also 保存.
@@ -177,7 +177,7 @@ CommandResult PiElements(CliContext& context, const std::vector<std::string>& ar
         const std::filesystem::path file = context.dataRoot / route::kPiElementsFileName;
         return Written(outcome.computed && route::RunPiElementsSave(outcome.columns, file, user), file, user);
     }
-    std::vector<std::string> fields {outcome.computed ? "0" : "1"};
+    std::vector<std::string> fields { outcome.computed ? "0" : "1" };
     for (const route::PiColumn& column : outcome.columns) {
         fields.push_back(column.title);
         fields.insert(fields.end(), column.boxes.begin(), column.boxes.end());
@@ -202,17 +202,17 @@ CommandResult SpiralParams(CliContext&, const std::vector<std::string>& args)
         return CommandResult::Usage("spiral-params takes \"default\" or the 14 box texts");
     }
     const std::array<std::string, 9> outputs = route::SpiralParamsResults(inputs);
-    return CommandResult::Answer(JoinFields({outputs.begin(), outputs.end()}));
+    return CommandResult::Answer(JoinFields({ outputs.begin(), outputs.end() }));
 }
 
 bool ReadSpiralInputs(const std::vector<std::string>& args, route::SpiralInputs& in, CommandResult& result)
 {
-    return ReadBoxes(args, 0, {&in.x1, &in.y1, &in.r1, &in.x2, &in.y2, &in.r2, &in.length}, result);
+    return ReadBoxes(args, 0, { &in.x1, &in.y1, &in.r1, &in.x2, &in.y2, &in.r2, &in.length }, result);
 }
 
 std::string SpiralLine(const route::SpiralResults& boxes)
 {
-    return JoinFields({boxes.length, boxes.parameter, boxes.turn, boxes.startAzimuth, boxes.endAzimuth});
+    return JoinFields({ boxes.length, boxes.parameter, boxes.turn, boxes.startAzimuth, boxes.endAzimuth });
 }
 
 CommandResult SpiralSolve(CliContext& context, const std::vector<std::string>& args)
@@ -254,7 +254,7 @@ CommandResult SpiralLoad(CliContext& context, const std::vector<std::string>&)
     if (!loaded)
         return CommandResult::Failed(user.last);
     return CommandResult::Answer(
-        JoinFields({loaded->x1, loaded->y1, loaded->r1, loaded->x2, loaded->y2, loaded->r2, loaded->length}));
+        JoinFields({ loaded->x1, loaded->y1, loaded->r1, loaded->x2, loaded->y2, loaded->r2, loaded->length }));
 }
 
 } // namespace
@@ -266,17 +266,17 @@ void AddRouteToolsCommands(CommandTable& table)
     table.Add("element-calc", "KS KZ X0 Y0 A0 BBB CCC PK PD", 9, 9, ElementCalc);
     const std::string pi = "pi|zh right|left complete|incomplete K X Y AZ T1 LS1 L LS2 R A1 A2";
     table.Add("pi-elements", pi, 14, 14,
-              [](CliContext& c, const std::vector<std::string>& args) { return PiElements(c, args, false); });
+        [](CliContext& c, const std::vector<std::string>& args) { return PiElements(c, args, false); });
     table.Add("pi-elements-save", pi, 14, 14,
-              [](CliContext& c, const std::vector<std::string>& args) { return PiElements(c, args, true); });
+        [](CliContext& c, const std::vector<std::string>& args) { return PiElements(c, args, true); });
     table.Add("spiral-params", "default | T1 T2 T4 T5 T7 T8 T10 T11 T12 T15 T16 T17 T20 T21", 1, 14, SpiralParams);
     table.Add("spiral-solve", "X1 Y1 R1 X2 Y2 R2 L", 7, 7, SpiralSolve);
     const std::string save = "X1 Y1 R1 X2 Y2 R2 L [--now YYYY-MM-DDTHH:MM:SS]";
     table.Add("spiral-save-data", save, 7, 9,
-              [](CliContext& c, const std::vector<std::string>& args) { return SpiralSave(c, args, false); });
+        [](CliContext& c, const std::vector<std::string>& args) { return SpiralSave(c, args, false); });
     table.Add("spiral-load", "", 0, 0, SpiralLoad);
     table.Add("spiral-save-result", save, 7, 9,
-              [](CliContext& c, const std::vector<std::string>& args) { return SpiralSave(c, args, true); });
+        [](CliContext& c, const std::vector<std::string>& args) { return SpiralSave(c, args, true); });
 }
 
 } // namespace qv::app

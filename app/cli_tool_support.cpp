@@ -11,12 +11,15 @@ namespace {
 
 constexpr std::string_view kEmptyBox = "_";
 
-std::string LayerField(const drawing::Entity& entity) { return std::to_string(drawing::StandardLayerNumber(entity.layer)); }
+std::string LayerField(const drawing::Entity& entity)
+{
+    return std::to_string(drawing::StandardLayerNumber(entity.layer));
+}
 
 } // namespace
 
-bool ReadBoxText(const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::string& text,
-    CommandResult& result)
+bool ReadBoxText(
+    const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::string& text, CommandResult& result)
 {
     const std::string& arg = args[i];
     if (arg == kEmptyBox) {
@@ -85,15 +88,16 @@ std::vector<std::string> DrawingCallLines(const drawing::CallLog& log, const dra
                 fields.push_back(Number17(vertex.y));
             }
         } else if (const auto* line = entity.As<drawing::Line>()) {
-            fields.insert(fields.end(), { "line", Number17(line->start.x), Number17(line->start.y),
-                Number17(line->end.x), Number17(line->end.y) });
+            fields.insert(fields.end(),
+                { "line", Number17(line->start.x), Number17(line->start.y), Number17(line->end.x),
+                    Number17(line->end.y) });
         } else if (const auto* arc = entity.As<drawing::Arc>()) {
-            fields.insert(fields.end(), { "arc", Number17(arc->centre.x), Number17(arc->centre.y),
-                Number17(arc->radius), Number17(arc->startAngle), Number17(arc->endAngle),
-                std::to_string(entity.color) });
+            fields.insert(fields.end(),
+                { "arc", Number17(arc->centre.x), Number17(arc->centre.y), Number17(arc->radius),
+                    Number17(arc->startAngle), Number17(arc->endAngle), std::to_string(entity.color) });
         } else if (const auto* point = entity.As<drawing::Point>()) {
-            fields.insert(fields.end(), { "point", Number17(point->position.x), Number17(point->position.y),
-                Number17(point->position.z) });
+            fields.insert(fields.end(),
+                { "point", Number17(point->position.x), Number17(point->position.y), Number17(point->position.z) });
         } else {
             continue;
         }
@@ -103,8 +107,7 @@ std::vector<std::string> DrawingCallLines(const drawing::CallLog& log, const dra
 }
 
 HeadlessDrawing::HeadlessDrawing(engine::UserPort& user)
-    : application(std::make_shared<drawing::CadApplication>())
-    , cad(user, application)
+    : application(std::make_shared<drawing::CadApplication>()), cad(user, application)
 {
 }
 

@@ -22,8 +22,8 @@ enum class BoxSign { Signed, Unsigned };
 bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::optional<double>& value,
     CommandResult& result);
 /// The text of a box argument: "" for "_"; a usage error as ReadBoxArg.
-bool ReadBoxText(const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::string& text,
-    CommandResult& result);
+bool ReadBoxText(
+    const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::string& text, CommandResult& result);
 
 /// Passes everything on to the command line's user port and keeps the last message's text, the
 /// reason of a run that a message stopped.

@@ -41,8 +41,8 @@ CommandResult Arc5(CliContext&, const std::vector<std::string>& args)
 /// Reads the arc boxes X1 Y1 X2 Y2 R L D from args[0..6], or X1 Y1 X2 Y2 R alone (L = D = 0).
 bool ReadArcBoxes(const std::vector<std::string>& args, bool withPoint, ArcRequest& request, CommandResult& result)
 {
-    std::optional<double>* boxes[] = { &request.startX, &request.startY, &request.endX, &request.endY,
-        &request.radiusM, &request.lengthM, &request.offsetM };
+    std::optional<double>* boxes[] = { &request.startX, &request.startY, &request.endX, &request.endY, &request.radiusM,
+        &request.lengthM, &request.offsetM };
     const std::size_t count = withPoint ? 7 : 5;
     for (std::size_t i = 0; i < count; ++i)
         if (!ReadBoxArg(args, i, BoxSign::Signed, *boxes[i], result))
@@ -55,8 +55,8 @@ bool ReadArcBoxes(const std::vector<std::string>& args, bool withPoint, ArcReque
 }
 
 /// The only option after the boxes, from args[first] on: --major (多半圆).
-bool ReadMajorOption(const std::vector<std::string>& args, std::size_t first, ArcRequest& request,
-    CommandResult& result)
+bool ReadMajorOption(
+    const std::vector<std::string>& args, std::size_t first, ArcRequest& request, CommandResult& result)
 {
     for (std::size_t i = first; i < args.size(); ++i) {
         if (args[i] != "--major") {
@@ -215,8 +215,7 @@ CommandResult SiteAddress(CliContext& context, const std::vector<std::string>& a
     const std::string& given = args.back();
     const std::string_view text = given == "_" ? std::string_view() : std::string_view(given);
     NotingUserPort user(context.user);
-    const std::optional<std::string> address
-        = tools::PlanSiteOpening(entry ? tools::EntryAddress(text) : text, user);
+    const std::optional<std::string> address = tools::PlanSiteOpening(entry ? tools::EntryAddress(text) : text, user);
     if (!address)
         return user.Stopped();
     return CommandResult::Answer(*address);

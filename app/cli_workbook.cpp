@@ -28,7 +28,7 @@ CommandResult WithProject(CliContext& context, const char* command, Run run)
     std::error_code ec;
     if (!std::filesystem::is_directory(context.ParameterFolder(), ec))
         return CommandResult::Failed("no project " + context.project + " in " + context.dataRoot.string());
-    return run(project::RouteDataPlace {context.ParameterFolder(), context.prefix});
+    return run(project::RouteDataPlace { context.ParameterFolder(), context.prefix });
 }
 
 } // namespace

@@ -12,8 +12,8 @@
 #include "ui/fs_path.h"
 #include "ui/launcher.h"
 #include "ui/message_service.h"
-#include "ui/window_user_port.h"
 #include "ui/services.h"
+#include "ui/window_user_port.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,8 +24,8 @@
 
 namespace {
 
-const QCommandLineOption kDataRootOption(QStringLiteral("data-root"),
-    QStringLiteral("数据文件夹（默认为主目录下的 Quorvane）。"), QStringLiteral("DIR"));
+const QCommandLineOption kDataRootOption(
+    QStringLiteral("data-root"), QStringLiteral("数据文件夹（默认为主目录下的 Quorvane）。"), QStringLiteral("DIR"));
 
 void Describe(QCoreApplication& app, QCommandLineParser& options)
 {

@@ -28,7 +28,10 @@ struct Route {
     std::vector<std::string> profileLines;
 };
 
-inline std::string Num(double v) { return qv::engine::GeneralNumberText(v); }
+inline std::string Num(double v)
+{
+    return qv::engine::GeneralNumberText(v);
+}
 
 // Straight, spiral into an arc, the arc, spiral out of it, again and again, each element joined to
 // the end of the previous one, until the route is 10 km long.
@@ -45,16 +48,24 @@ inline Route MakeRoute(std::mt19937& rng)
     for (int i = 0; station < kRouteLength; ++i) {
         double r0 = 0, r1 = 0;
         switch (i % 4) {
-        case 0: break; // straight
-        case 1: r = radius(rng) * (left(rng) ? -1 : 1); r1 = r; break; // spiral in
-        case 2: r0 = r1 = r; break; // arc
-        case 3: r0 = r; break; // spiral out
+        case 0:
+            break; // straight
+        case 1:
+            r = radius(rng) * (left(rng) ? -1 : 1);
+            r1 = r;
+            break; // spiral in
+        case 2:
+            r0 = r1 = r;
+            break; // arc
+        case 3:
+            r0 = r;
+            break; // spiral out
         }
         const double end = std::min(kRouteLength, std::round((station + length(rng)) * 1000) / 1000);
         const ElementRecord e { station, end, x, y, azimuth, r0, r1 };
         route.elements.push_back(e);
         route.elementLines.push_back(Num(e.startStation) + "," + Num(e.endStation) + "," + Num(e.startX) + ","
-                                     + Num(e.startY) + "," + Num(e.startAzimuth) + "," + Num(r0) + "," + Num(r1));
+            + Num(e.startY) + "," + Num(e.startAzimuth) + "," + Num(r0) + "," + Num(r1));
         mxk.ElementPoint(end, 0, 90, e);
         x = mxk.centrePoint().x;
         y = mxk.centrePoint().y;
@@ -70,7 +81,7 @@ inline Route MakeRoute(std::mt19937& rng)
         h += (next - s) * grade(rng);
         s = next;
         route.profileLines.push_back(Num(s) + "," + Num(std::round(h * 1000) / 1000) + ","
-                                     + (s < kRouteLength ? Num(std::round(vertical(rng))) : "0"));
+            + (s < kRouteLength ? Num(std::round(vertical(rng))) : "0"));
     }
     return route;
 }
@@ -107,7 +118,9 @@ Rate CallsPerSecond(std::size_t calls, F&& body)
     return { calls / took.count(), calls / (CpuSeconds() - cpuStart) };
 }
 
-inline Rate Best(const Rate& a, const Rate& b) { return { std::max(a.wall, b.wall), std::max(a.cpu, b.cpu) }; }
-
+inline Rate Best(const Rate& a, const Rate& b)
+{
+    return { std::max(a.wall, b.wall), std::max(a.cpu, b.cpu) };
+}
 
 } // namespace qv::bench

@@ -22,7 +22,10 @@ namespace {
 using namespace qv;
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+double Ms(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
 
 } // namespace
 
@@ -72,8 +75,8 @@ int main(int argc, char** argv)
     }
     std::printf("2 km bridge, 101 piers with pile caps, drawn, listed and saved: %.1f ms (mean of %d)\n",
         bridgeMs / runs, runs);
-    std::printf("pads and piles of the same piers added to the saved plan drawing and saved again: %.1f ms\n",
-        padMs / runs);
+    std::printf(
+        "pads and piles of the same piers added to the saved plan drawing and saved again: %.1f ms\n", padMs / runs);
     std::printf("entities in the plan drawing: %zu\n", entities);
     std::filesystem::remove_all(root);
     return 0;

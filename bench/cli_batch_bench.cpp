@@ -53,7 +53,8 @@ Rate InProcessBatch(const std::filesystem::path& root, const std::string& input,
     const Rate rate = CallsPerSecond(1, [&](std::size_t) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        answered = qv::app::RunCli({ "--data-root", root.string(), "--project", kProject, "--batch" }, in, out, err) == 0
+        answered
+            = qv::app::RunCli({ "--data-root", root.string(), "--project", kProject, "--batch" }, in, out, err) == 0
             && err.str().empty();
         output = out.str();
     });
@@ -63,7 +64,7 @@ Rate InProcessBatch(const std::filesystem::path& root, const std::string& input,
 
 // The batch in the file `input` through the executable `cli`; zero rates when it failed.
 Rate ExecutableBatch(const std::filesystem::path& cli, const std::filesystem::path& root,
-                     const std::filesystem::path& input, std::size_t lines)
+    const std::filesystem::path& input, std::size_t lines)
 {
     const std::string command = "'" + cli.string() + "' --data-root '" + root.string() + "' --project " + kProject
         + " --batch < '" + input.string() + "' > '" + (root / "answers.txt").string() + "'";
@@ -117,12 +118,12 @@ int main(int argc, char** argv)
     bool allAnswered = true;
     for (int round = 0; round < kRounds; ++round) {
         points.calls = Best(points.calls, CallsPerSecond(pointLines, [&](std::size_t i) {
-                                mxk.PointAtStation(pointStations[i], pointOffsets[i], 90);
-                            }));
+            mxk.PointAtStation(pointStations[i], pointOffsets[i], 90);
+        }));
         mxk.PointAtStation(0, 0, 0);
         inverses.calls = Best(inverses.calls, CallsPerSecond(inverseLines, [&](std::size_t i) {
-                                  mxk.InverseStation(measured[i].first, measured[i].second);
-                              }));
+            mxk.InverseStation(measured[i].first, measured[i].second);
+        }));
         for (Part* part : { &points, &inverses }) {
             std::string input;
             for (const std::string& line : part->lines)
@@ -137,17 +138,17 @@ int main(int argc, char** argv)
     }
 
     std::printf("route: %zu elements over %.0f m, %zu profile points\n", route.elements.size(), kRouteLength,
-                route.profileLines.size());
+        route.profileLines.size());
     std::printf("                                   wall clock      CPU time   batch time per line / call time\n");
     for (const Part* part : { &points, &inverses }) {
         std::printf("%-7s %6zu calls in process  %10.0f/s  %10.0f/s\n", part->name, part->lines.size(),
-                    part->calls.wall, part->calls.cpu);
+            part->calls.wall, part->calls.cpu);
         std::printf("        --batch through RunCli   %10.0f/s  %10.0f/s   %.2f (wall)  %.2f (CPU)\n",
-                    part->inProcess.wall, part->inProcess.cpu, part->calls.wall / part->inProcess.wall,
-                    part->calls.cpu / part->inProcess.cpu);
+            part->inProcess.wall, part->inProcess.cpu, part->calls.wall / part->inProcess.wall,
+            part->calls.cpu / part->inProcess.cpu);
         std::printf("        --batch of quorvane-cli  %10.0f/s  %10.0f/s   %.2f (wall)  %.2f (CPU)\n",
-                    part->executable.wall, part->executable.cpu, part->calls.wall / part->executable.wall,
-                    part->calls.cpu / part->executable.cpu);
+            part->executable.wall, part->executable.cpu, part->calls.wall / part->executable.wall,
+            part->calls.cpu / part->executable.cpu);
     }
     if (!allAnswered)
         std::printf("some batch line was not answered or showed a message\n");

@@ -37,8 +37,8 @@ std::vector<std::string> JoinedLines(const std::vector<std::array<double, 3>>& p
     double station = 0, x = 3456789.123, y = 456789.456, azimuth = 37.2512;
     for (const auto& [length, r0, r1] : pieces) {
         const ElementRecord e { station, station + length, x, y, azimuth, r0, r1 };
-        lines.push_back(Num(e.startStation) + "," + Num(e.endStation) + "," + Num(x) + "," + Num(y) + ","
-                        + Num(azimuth) + "," + Num(r0) + "," + Num(r1));
+        lines.push_back(Num(e.startStation) + "," + Num(e.endStation) + "," + Num(x) + "," + Num(y) + "," + Num(azimuth)
+            + "," + Num(r0) + "," + Num(r1));
         mxk.ElementPoint(e.endStation, 0, 90, e);
         x = mxk.centrePoint().x;
         y = mxk.centrePoint().y;
@@ -68,9 +68,9 @@ int main(int argc, char** argv)
     if (!qv::files::RewriteLines(folder / "平曲线参数.txt", route.elementLines).ok()
         || !qv::files::RewriteLines(folder / "竖曲线参数.txt", route.profileLines).ok()
         || !qv::files::RewriteLines(turning / "平曲线参数.txt",
-                                    JoinedLines({ { 1500, 0, 0 }, { 250, 0, -1000 }, { 2053.9, -1000, -1000 },
-                                                  { 250, -1000, 0 }, { 5946.1, 0, 0 } }))
-                 .ok()
+            JoinedLines(
+                { { 1500, 0, 0 }, { 250, 0, -1000 }, { 2053.9, -1000, -1000 }, { 250, -1000, 0 }, { 5946.1, 0, 0 } }))
+                .ok()
         || !qv::files::RewriteLines(turning / "竖曲线参数.txt", route.profileLines).ok())
         return 1;
     // Files written this instant are read afresh at every call until their timestamps have settled.
@@ -108,19 +108,19 @@ int main(int argc, char** argv)
         std::size_t placed = 0;
         std::size_t own = 0;
     };
-    const auto inverseRound = [&](Mxk& m, const std::vector<std::pair<double, double>>& at,
-                                  const std::vector<double>& offset) {
-        m.PointAtStation(0, 0, 0);
-        InverseRound r;
-        r.rate = CallsPerSecond(points, [&](std::size_t i) {
-            m.InverseStation(at[i].first, at[i].second);
-            const qv::engine::InverseResult& result = m.inverseResult();
-            r.placed += result.placed;
-            r.own += result.placed && std::abs(qv::engine::NumericValue(result.station) - stations[i]) < 0.0015
-                && std::abs(qv::engine::NumericValue(result.offset) - offset[i]) < 0.0015;
-        });
-        return r;
-    };
+    const auto inverseRound
+        = [&](Mxk& m, const std::vector<std::pair<double, double>>& at, const std::vector<double>& offset) {
+              m.PointAtStation(0, 0, 0);
+              InverseRound r;
+              r.rate = CallsPerSecond(points, [&](std::size_t i) {
+                  m.InverseStation(at[i].first, at[i].second);
+                  const qv::engine::InverseResult& result = m.inverseResult();
+                  r.placed += result.placed;
+                  r.own += result.placed && std::abs(qv::engine::NumericValue(result.station) - stations[i]) < 0.0015
+                      && std::abs(qv::engine::NumericValue(result.offset) - offset[i]) < 0.0015;
+              });
+              return r;
+          };
 
     // The parts take turns, five rounds, and each keeps its best round: the machine is shared, and
     // a part should not be judged by a moment when others were busy.
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
             a = Best(a, CallsPerSecond(calls, [&](std::size_t i) { mxk.PointAtStation(stations[i], offsets[i], 90); }));
         if (runs('b'))
             b = Best(b, CallsPerSecond(calls, [&](std::size_t i) {
-                                mxk.ElementPoint(stations[i], offsets[i], 90, *elements[i]);
-                            }));
+                mxk.ElementPoint(stations[i], offsets[i], 90, *elements[i]);
+            }));
         if (runs('c'))
             c = Best(c, CallsPerSecond(calls, [&](std::size_t i) { (void)mxk.ElevationAt(stations[i]); }));
         if (runs('d')) {
@@ -146,17 +146,19 @@ int main(int argc, char** argv)
     }
 
     std::printf("route: %zu elements over %.0f m, %zu profile points\n", route.elements.size(), kRouteLength,
-                route.profileLines.size());
+        route.profileLines.size());
     std::printf("                              wall clock      CPU time\n");
     std::printf("(a) PointAtStation          %10.0f/s  %10.0f/s\n", a.wall, a.cpu);
     std::printf("(b) ElementPoint in memory  %10.0f/s  %10.0f/s\n", b.wall, b.cpu);
-    std::printf("    ratio (a)/(b) of the time per call: %.2f (wall clock), %.2f (CPU time)\n", b.wall / a.wall,
-                b.cpu / a.cpu);
+    std::printf(
+        "    ratio (a)/(b) of the time per call: %.2f (wall clock), %.2f (CPU time)\n", b.wall / a.wall, b.cpu / a.cpu);
     std::printf("(c) ElevationAt             %10.0f/s  %10.0f/s\n", c.wall, c.cpu);
-    std::printf("(d) InverseStation          %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
-                d.rate.wall, d.rate.cpu, d.placed, points, d.own);
-    std::printf("(e) InverseStation, 132°    %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
-                e.rate.wall, e.rate.cpu, e.placed, points, e.own);
+    std::printf(
+        "(d) InverseStation          %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
+        d.rate.wall, d.rate.cpu, d.placed, points, d.own);
+    std::printf(
+        "(e) InverseStation, 132°    %10.0f/s  %10.0f/s  points (%zu of %zu placed, %zu at their own station)\n",
+        e.rate.wall, e.rate.cpu, e.placed, points, e.own);
 
     if (runs('f')) {
         for (const std::size_t count : { std::size_t(100000), std::size_t(1000000) }) {
@@ -167,7 +169,7 @@ int main(int argc, char** argv)
             const qv::engine::CentreLineSamples samples(table);
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             std::printf("(f) centre-line samples of %zu elements: %.3f s (%zu samples)\n", count, took.count(),
-                        samples.Count());
+                samples.Count());
         }
     }
 
@@ -185,7 +187,8 @@ int main(int argc, char** argv)
         std::vector<std::pair<double, double>> at(count);
         for (auto& p : at)
             p = { around(rng), around(rng) };
-        const Rate rate = CallsPerSecond(count, [&](std::size_t i) { coilMxk.InverseStation(at[i].first, at[i].second); });
+        const Rate rate
+            = CallsPerSecond(count, [&](std::size_t i) { coilMxk.InverseStation(at[i].first, at[i].second); });
         std::printf("(g) InverseStation on a 10 km coil of 2-3 m radii: %.3f s per call\n", 1 / rate.wall);
     }
 

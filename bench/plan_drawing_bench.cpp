@@ -32,7 +32,10 @@ namespace {
 using namespace qv;
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+double Ms(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
 
 /// 100 elements, 20 050 m, each starting where the one before ended.
 std::vector<engine::ElementRecord> MakeRoute()
@@ -64,7 +67,8 @@ std::vector<engine::ElementRecord> MakeRoute()
     return route;
 }
 
-double MeanPaintMs(const drawing::ViewerScene& scene, const drawing::ViewerView& view, const drawing::ViewerOptions& options)
+double MeanPaintMs(
+    const drawing::ViewerScene& scene, const drawing::ViewerView& view, const drawing::ViewerOptions& options)
 {
     QImage image(view.size, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -119,7 +123,8 @@ int main(int argc, char** argv)
     cad.SaveAs(std::filesystem::path(folder.path().toStdString()) / "plan.dxf");
     const double saveMs = Ms(start);
     const drawing::Document& document = *application->ActiveDocument();
-    std::printf("plan drawing of %zu elements, %.0f m: %s, %zu model-space entities; drawn in %.0f ms, saved in %.0f ms\n",
+    std::printf(
+        "plan drawing of %zu elements, %.0f m: %s, %zu model-space entities; drawn in %.0f ms, saved in %.0f ms\n",
         route.size(), route.back().endStation, status == route::PlanDrawingStatus::Drawn ? "drawn" : "FAILED",
         document.ModelSpace().Entities().size(), drawMs, saveMs);
 

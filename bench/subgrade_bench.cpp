@@ -26,7 +26,10 @@ namespace {
 using namespace qv;
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
+double Ms(Clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
 
 constexpr double kRouteLength = 20000;
 
@@ -36,7 +39,7 @@ std::vector<std::string> RouteLines()
     engine::NullUserPort quiet;
     engine::Mxk mxk(quiet);
     std::vector<std::string> lines;
-    engine::ElementRecord e{0, 500, 3400000, 500000, 35, 0, 0};
+    engine::ElementRecord e { 0, 500, 3400000, 500000, 35, 0, 0 };
     for (int i = 0; e.startStation < kRouteLength; ++i) {
         const double r = i % 2 == 0 ? 0 : (i % 4 == 1 ? 1500 : -1500);
         e.startRadius = e.endRadius = r;
@@ -45,8 +48,8 @@ std::vector<std::string> RouteLines()
             + engine::GeneralNumberText(e.startAzimuth) + "," + engine::GeneralNumberText(r) + ","
             + engine::GeneralNumberText(r));
         mxk.ElementPoint(e.endStation, 0, 90, e);
-        e = {e.endStation, e.endStation + 500, mxk.centrePoint().x, mxk.centrePoint().y, mxk.pointResult().azimuthDms,
-            0, 0};
+        e = { e.endStation, e.endStation + 500, mxk.centrePoint().x, mxk.centrePoint().y, mxk.pointResult().azimuthDms,
+            0, 0 };
     }
     return lines;
 }
@@ -63,12 +66,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(parameters);
     std::filesystem::create_directories(results);
     files::RewriteLines(parameters / "平曲线参数.txt", RouteLines());
-    files::RewriteLines(parameters / "竖曲线参数.txt", {"0,100,0", "10000,180,20000", "20000,120,0"});
-    for (const char* name : {"左宽.txt", "右宽.txt"})
-        files::RewriteLines(parameters / name, {"0,1,11.25,0.75", "8000,1,11.25,0.75", "9000,1,14.75,0.75",
-                                                   "20000,1,14.75,0.75"});
-    for (const char* name : {"左横.txt", "右横.txt"})
-        files::RewriteLines(parameters / name, {"0,0,-2,-4", "20000,0,-2,-4"});
+    files::RewriteLines(parameters / "竖曲线参数.txt", { "0,100,0", "10000,180,20000", "20000,120,0" });
+    for (const char* name : { "左宽.txt", "右宽.txt" })
+        files::RewriteLines(
+            parameters / name, { "0,1,11.25,0.75", "8000,1,11.25,0.75", "9000,1,14.75,0.75", "20000,1,14.75,0.75" });
+    for (const char* name : { "左横.txt", "右横.txt" })
+        files::RewriteLines(parameters / name, { "0,0,-2,-4", "20000,0,-2,-4" });
     // The engine trusts its reading of a parameter file only once the file has been left alone for
     // a moment; a user's project is never this fresh.
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
     mxk.SetParameterFolder(parameters);
 
     earthwork::SubgradeTableRequest table;
-    table.range = {0, kRouteLength, 1};
+    table.range = { 0, kRouteLength, 1 };
     table.layerThicknessM = 0.2;
     table.resultFolder = results;
     auto start = Clock::now();
@@ -88,12 +91,13 @@ int main(int argc, char** argv)
         static_cast<long long>(stakes.rows), Ms(start), std::filesystem::file_size(stakes.file));
     start = Clock::now();
     const auto breaks = earthwork::RunBreakPoints(table, mxk, quiet, progress);
-    std::printf("break-point table, 20 km at 1 m: %lld rows, %.0f ms\n", static_cast<long long>(breaks.rows), Ms(start));
+    std::printf(
+        "break-point table, 20 km at 1 m: %lld rows, %.0f ms\n", static_cast<long long>(breaks.rows), Ms(start));
 
     auto application = std::make_shared<drawing::CadApplication>();
     drawing::CadConnection cad(quiet, application);
     earthwork::SectionDrawingRequest drawing;
-    drawing.range = {0, 19990, 10};
+    drawing.range = { 0, 19990, 10 };
     drawing.drawingPath = earthwork::SectionDrawingPath(results, "P");
     start = Clock::now();
     const auto sections = earthwork::RunSectionDrawing(drawing, mxk, cad, quiet, progress);

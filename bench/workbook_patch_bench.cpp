@@ -12,7 +12,7 @@ using namespace qv::workbook;
 int main()
 {
     const std::filesystem::path path = qv::bench::ScratchFolder() / "rows.xlsx";
-    for (const int rows : {5000, 20000, 80000}) {
+    for (const int rows : { 5000, 20000, 80000 }) {
         auto created = Workbook::New();
         for (int r = 1; r <= rows; ++r)
             for (int c = 1; c <= 8; ++c)
@@ -26,7 +26,8 @@ int main()
                 workbook->Sheet("sheet1")->SetText(r, c, "1234.5678");
         status = workbook->Save();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%d rows, 3 cells written into each: saved in %.2f s%s\n", rows, seconds, status ? "" : " (FAILED)");
+        std::printf(
+            "%d rows, 3 cells written into each: saved in %.2f s%s\n", rows, seconds, status ? "" : " (FAILED)");
     }
     std::filesystem::remove_all(path.parent_path());
 }

@@ -14,7 +14,7 @@ namespace {
 using drawing::Skippable;
 
 constexpr double kZoomMagnification = 30;
-constexpr double kNumberBeyondCap = 8;  ///< m beyond the left cap beam's outer end
+constexpr double kNumberBeyondCap = 8; ///< m beyond the left cap beam's outer end
 constexpr double kStationBeyondCap = 6; ///< m beyond the right one's
 constexpr double kNumberHeight = 1.3;
 constexpr double kNumberCircleRadius = 2;
@@ -36,7 +36,9 @@ std::string ListNumber(double number)
 void DrawClosed(drawing::CadConnection& cad, const CapCorners& cap, std::size_t first)
 {
     const auto& c = cap.corners;
-    Skippable([&] { cad.DrawPolyline(DrawingCoordinates({ c[first], c[first + 1], c[first + 3], c[first + 2], c[first] })); });
+    Skippable([&] {
+        cad.DrawPolyline(DrawingCoordinates({ c[first], c[first + 1], c[first + 3], c[first + 2], c[first] }));
+    });
 }
 
 void DrawCap(drawing::CadConnection& cad, const CapCorners& cap, int layer)
@@ -85,8 +87,8 @@ void DrawLabels(engine::Mxk& mxk, drawing::CadConnection& cad, double stationM, 
     Skippable([&] { cad.DrawCircleXY(left.x, left.y, kNumberCircleRadius); });
     const auto [right, rightAzimuth] = LabelPoint(mxk, stationM, reach + kStationBeyondCap);
     Skippable([&] {
-        cad.DrawTextMiddleLeft(engine::StationText(stationM, mxk.StationPrefix()), right.x, right.y, rightAzimuth,
-            kStationHeight);
+        cad.DrawTextMiddleLeft(
+            engine::StationText(stationM, mxk.StationPrefix()), right.x, right.y, rightAzimuth, kStationHeight);
     });
 }
 
@@ -97,8 +99,8 @@ std::filesystem::path CoordinateListPath(const std::filesystem::path& resultFold
     return resultFolder / ("【" + std::string(name) + "】坐标.csv");
 }
 
-std::vector<std::string> PierListLines(const PierLayout& layout, double stationM, double number,
-    std::string_view prefix)
+std::vector<std::string> PierListLines(
+    const PierLayout& layout, double stationM, double number, std::string_view prefix)
 {
     std::vector<std::string> lines;
     lines.push_back(files::TableLine({ ListNumber(number), PierStationText(stationM, prefix), "设计中桩", layout.xText,
@@ -114,8 +116,8 @@ std::vector<std::string> PierListLines(const PierLayout& layout, double stationM
     return lines;
 }
 
-BridgeDrawingOutcome RunBridgeDrawing(const BridgeTexts& texts, const DrawingPlaces& places, engine::UserPort& user,
-    engine::Progress& progress)
+BridgeDrawingOutcome RunBridgeDrawing(
+    const BridgeTexts& texts, const DrawingPlaces& places, engine::UserPort& user, engine::Progress& progress)
 {
     BridgeDrawingOutcome outcome;
     if (!OpenBridgePlan(places, user)) {
@@ -126,8 +128,8 @@ BridgeDrawingOutcome RunBridgeDrawing(const BridgeTexts& texts, const DrawingPla
     if (!refusal)
         refusal = NameRefusal(texts[BridgeBox::KM]);
     const BridgeRequest request = ReadBridgeRequest(texts);
-    const auto sequence = MakePierSequence(request.firstStationM, request.lastStationM, request.spacingM,
-        request.firstNumber);
+    const auto sequence
+        = MakePierSequence(request.firstStationM, request.lastStationM, request.spacingM, request.firstNumber);
     if (!refusal && std::holds_alternative<Refusal>(sequence))
         refusal = std::get<Refusal>(sequence);
     if (refusal) {

@@ -48,8 +48,8 @@ void CapSketch::paintEvent(QPaintEvent*)
     const double w = width();
     const double h = height();
     const double mid = w / 2;
-    const double gap = w * 0.06;    // a
-    const double length = w * 0.3;  // b
+    const double gap = w * 0.06; // a
+    const double length = w * 0.3; // b
     const double top = h * 0.35;
     const double bottom = h * 0.65; // c = bottom − top
 
@@ -57,7 +57,8 @@ void CapSketch::paintEvent(QPaintEvent*)
     QPen axis(palette().color(QPalette::Mid), 1, Qt::DashDotLine);
     painter.setPen(axis);
     painter.drawLine(QPointF(mid, 4), QPointF(mid, h - 4));
-    painter.drawLine(QPointF(mid - gap - length - 8, (top + bottom) / 2), QPointF(mid + gap + length + 8, (top + bottom) / 2));
+    painter.drawLine(
+        QPointF(mid - gap - length - 8, (top + bottom) / 2), QPointF(mid + gap + length + 8, (top + bottom) / 2));
 
     const QColor ink = palette().color(QPalette::Text);
     painter.setPen(QPen(ink, 1.5));
@@ -73,8 +74,8 @@ void CapSketch::paintEvent(QPaintEvent*)
     painter.setPen(QPen(ink, 1));
     const double below = bottom + h * 0.12;
     Dimension(painter, QPointF(mid, below), QPointF(mid + gap, below), QStringLiteral("a"), QPointF(0, 10));
-    Dimension(painter, QPointF(mid + gap, below), QPointF(mid + gap + length, below), QStringLiteral("b"),
-        QPointF(0, 10));
+    Dimension(
+        painter, QPointF(mid + gap, below), QPointF(mid + gap + length, below), QStringLiteral("b"), QPointF(0, 10));
     const double right = mid + gap + length + w * 0.05;
     Dimension(painter, QPointF(right, top), QPointF(right, bottom), QStringLiteral("c"), QPointF(10, 0));
     painter.drawText(QRectF(4, 2, w / 3, 18), Qt::AlignLeft | Qt::AlignVCenter, m_title);

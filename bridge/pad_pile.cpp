@@ -22,7 +22,7 @@ using drawing::Skippable;
 constexpr B kPadBoxes[] = { B::KQ, B::KZ, B::KJ, B::KX, B::J1, B::A1, B::B1, B::c1, B::d1 };
 constexpr B kPileBoxes[] = { B::KQ, B::KZ, B::KJ, B::KX, B::J2, B::A2, B::B2, B::d2 };
 constexpr double kZoomMagnification = 30;
-constexpr int kPointMode = 2;    ///< PDMODE: a cross
+constexpr int kPointMode = 2; ///< PDMODE: a cross
 constexpr double kPointSize = 2; ///< PDSIZE
 
 double Number(const PadPileTexts& texts, B box)
@@ -116,8 +116,8 @@ bool DrawKind(const KindPlan& plan, const char* caption, const DrawingPlaces& pl
 
 /// The items (pads or piles) of every position of `plan` at `stationM`, or the plan's refusal.
 template <class Item, class ItemsAt>
-std::variant<AtStation<Item>, Refusal> ItemsAtStation(const std::variant<KindPlan, Refusal>& plan, engine::Mxk& mxk,
-    double stationM, ItemsAt&& itemsAt)
+std::variant<AtStation<Item>, Refusal> ItemsAtStation(
+    const std::variant<KindPlan, Refusal>& plan, engine::Mxk& mxk, double stationM, ItemsAt&& itemsAt)
 {
     if (const auto* refusal = std::get_if<Refusal>(&plan))
         return *refusal;
@@ -207,17 +207,16 @@ double PileRadius(const PadPileTexts& texts)
     return Number(texts, B::d2) / 2;
 }
 
-std::variant<AtStation<Pad>, Refusal> RunPads(const PadPileTexts& texts, double stationM, engine::Mxk& mxk,
-    engine::UserPort& user)
+std::variant<AtStation<Pad>, Refusal> RunPads(
+    const PadPileTexts& texts, double stationM, engine::Mxk& mxk, engine::UserPort& user)
 {
     const PadShape shape = ReadPadShape(texts);
-    return ItemsAtStation<Pad>(PlanPads(texts, user), mxk, stationM, [&](const PierCentre& centre, Position at) {
-        return PadSet(centre.point, centre.azimuthRad, shape, at);
-    });
+    return ItemsAtStation<Pad>(PlanPads(texts, user), mxk, stationM,
+        [&](const PierCentre& centre, Position at) { return PadSet(centre.point, centre.azimuthRad, shape, at); });
 }
 
-std::variant<AtStation<SurveyPoint>, Refusal> RunPiles(const PadPileTexts& texts, double stationM, engine::Mxk& mxk,
-    engine::UserPort& user)
+std::variant<AtStation<SurveyPoint>, Refusal> RunPiles(
+    const PadPileTexts& texts, double stationM, engine::Mxk& mxk, engine::UserPort& user)
 {
     const double skew = Number(texts, B::J2);
     return ItemsAtStation<SurveyPoint>(PlanPiles(texts, user), mxk, stationM,

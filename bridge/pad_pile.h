@@ -33,8 +33,8 @@ inline constexpr const char* kPileCaption = "群桩序号";
 /// The input boxes of the screen in record order.
 enum class PadPileBox { KM, KQ, KZ, KJ, KX, J1, A1, B1, c1, d1, J2, A2, B2, d2 };
 inline constexpr std::size_t kPadPileBoxCount = 14;
-inline constexpr std::array<const char*, kPadPileBoxCount> kPadPileBoxNames = { "KM", "KQ", "KZ", "KJ", "KX", "J1",
-    "A1", "B1", "c1", "d1", "J2", "A2", "B2", "d2" };
+inline constexpr std::array<const char*, kPadPileBoxCount> kPadPileBoxNames
+    = { "KM", "KQ", "KZ", "KJ", "KX", "J1", "A1", "B1", "c1", "d1", "J2", "A2", "B2", "d2" };
 
 /// The texts of the boxes, exactly as typed: one pad and pile record.
 struct PadPileTexts {
@@ -61,8 +61,8 @@ struct Position {
 /// The pads of a bridge.
 struct PadShape {
     double skewDmmss = 90; ///< α of the pier axis
-    double widthM = 0;     ///< c: along the pier axis
-    double lengthM = 0;    ///< d: along the route
+    double widthM = 0; ///< c: along the pier axis
+    double lengthM = 0; ///< d: along the route
 };
 
 /// A pad's corners G1 to G4 and its two centre lines (along the pier axis, along the route).
@@ -80,29 +80,30 @@ std::vector<SurveyPoint> PileCentres(SurveyPoint centre, double azimuthRad, doub
 
 /// Which of the two the run draws.
 struct PadPileChoice {
-    bool pads = true;  ///< 支座垫石
+    bool pads = true; ///< 支座垫石
     bool piles = true; ///< 群桩基础
 };
 
 /// The pads (or piles) of every position at one station.
-template <class Item> struct AtStation {
+template <class Item>
+struct AtStation {
     bool onAlignment = false;
     std::vector<Item> items;
 };
 /// The pads at `stationM` after the pad checks of 平面展图 (a refusal is shown).
-std::variant<AtStation<Pad>, Refusal> RunPads(const PadPileTexts& texts, double stationM, engine::Mxk& mxk,
-    engine::UserPort& user);
+std::variant<AtStation<Pad>, Refusal> RunPads(
+    const PadPileTexts& texts, double stationM, engine::Mxk& mxk, engine::UserPort& user);
 /// The pile centres at `stationM` after the pile checks; the radius is d/2.
-std::variant<AtStation<SurveyPoint>, Refusal> RunPiles(const PadPileTexts& texts, double stationM, engine::Mxk& mxk,
-    engine::UserPort& user);
+std::variant<AtStation<SurveyPoint>, Refusal> RunPiles(
+    const PadPileTexts& texts, double stationM, engine::Mxk& mxk, engine::UserPort& user);
 /// The pile radius of the boxes (m).
 double PileRadius(const PadPileTexts& texts);
 
 struct PadPileOutcome {
     enum class End {
-        Drawn,      ///< drawn; `saved` tells whether the drawing was saved
-        Refused,    ///< a message stopped the run (`refusal`); what was drawn before stays, unsaved
-        NotOpened,  ///< the plan drawing was not opened
+        Drawn, ///< drawn; `saved` tells whether the drawing was saved
+        Refused, ///< a message stopped the run (`refusal`); what was drawn before stays, unsaved
+        NotOpened, ///< the plan drawing was not opened
         OutOfRange, ///< a pier outside the alignment ended the run silently
     };
     End end = End::Drawn;

@@ -57,7 +57,8 @@ PadPileScreen::PadPileScreen(project::AppContext& context, QWidget* parent) : QW
             m_boxes[i]->setObjectName(name);
         } else {
             const bool signedBox = box == B::KQ || box == B::KZ;
-            m_boxes[i] = ui::NamedNumberBox(name, signedBox ? ui::NumberBox::Sign::Signed : ui::NumberBox::Sign::Unsigned);
+            m_boxes[i]
+                = ui::NamedNumberBox(name, signedBox ? ui::NumberBox::Sign::Signed : ui::NumberBox::Sign::Unsigned);
         }
     }
     for (const B b : kListBoxes)
@@ -79,9 +80,11 @@ PadPileScreen::PadPileScreen(project::AppContext& context, QWidget* parent) : QW
     bridgeGrid->addWidget(m_records, 0, 1, 1, 3);
     bridgeGrid->addWidget(m_recordPosition, 0, 4);
     bridgeGrid->addWidget(m_lock, 0, 5);
-    AddBoxRow(bridgeGrid, 1, { { QStringLiteral("项目名称"), box(B::KM) }, { QStringLiteral("起点桩号"), box(B::KQ) },
-        { QStringLiteral("终点桩号"), box(B::KZ) } });
-    AddBoxRow(bridgeGrid, 2, { { QStringLiteral("墩 间 距"), box(B::KJ) }, { QStringLiteral("起始序号"), box(B::KX) } });
+    AddBoxRow(bridgeGrid, 1,
+        { { QStringLiteral("项目名称"), box(B::KM) }, { QStringLiteral("起点桩号"), box(B::KQ) },
+            { QStringLiteral("终点桩号"), box(B::KZ) } });
+    AddBoxRow(
+        bridgeGrid, 2, { { QStringLiteral("墩 间 距"), box(B::KJ) }, { QStringLiteral("起始序号"), box(B::KX) } });
     bridgeGrid->addWidget(m_range, 2, 4, 1, 2);
 
     m_pads = new QCheckBox(QStringLiteral("支座垫石"));
@@ -89,8 +92,9 @@ PadPileScreen::PadPileScreen(project::AppContext& context, QWidget* parent) : QW
     auto* pads = new QGroupBox;
     auto* padGrid = new QGridLayout(pads);
     padGrid->addWidget(m_pads, 0, 0, 1, 2);
-    AddBoxRow(padGrid, 1, { { QStringLiteral("斜交α"), box(B::J1) }, { QStringLiteral("偏距a"), box(B::A1) },
-        { QStringLiteral("心轴b"), box(B::B1) } });
+    AddBoxRow(padGrid, 1,
+        { { QStringLiteral("斜交α"), box(B::J1) }, { QStringLiteral("偏距a"), box(B::A1) },
+            { QStringLiteral("心轴b"), box(B::B1) } });
     AddBoxRow(padGrid, 2, { { QStringLiteral("石宽c"), box(B::c1) }, { QStringLiteral("石长d"), box(B::d1) } });
 
     m_piles = new QCheckBox(QStringLiteral("群桩基础"));
@@ -98,8 +102,9 @@ PadPileScreen::PadPileScreen(project::AppContext& context, QWidget* parent) : QW
     auto* piles = new QGroupBox;
     auto* pileGrid = new QGridLayout(piles);
     pileGrid->addWidget(m_piles, 0, 0, 1, 2);
-    AddBoxRow(pileGrid, 1, { { QStringLiteral("斜交α"), box(B::J2) }, { QStringLiteral("偏距a"), box(B::A2) },
-        { QStringLiteral("心轴b"), box(B::B2) } });
+    AddBoxRow(pileGrid, 1,
+        { { QStringLiteral("斜交α"), box(B::J2) }, { QStringLiteral("偏距a"), box(B::A2) },
+            { QStringLiteral("心轴b"), box(B::B2) } });
     AddBoxRow(pileGrid, 2, { { QStringLiteral("桩径d"), box(B::d2) } });
     pileGrid->addWidget(new QLabel(QStringLiteral("(桩直径m)")), 2, 2, 1, 2);
 
@@ -197,8 +202,8 @@ void PadPileScreen::ApplyLock()
 
 void PadPileScreen::SaveRecord()
 {
-    if (!RunSavePadPileRecord(Texts(), ui::ToFsPath(m_context.workspace.ParameterFile(kPadPileRecordFileName)),
-            m_context.services.user))
+    if (!RunSavePadPileRecord(
+            Texts(), ui::ToFsPath(m_context.workspace.ParameterFile(kPadPileRecordFileName)), m_context.services.user))
         return;
     ListRecords();
     Load(m_records->count() - 1);

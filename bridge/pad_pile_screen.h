@@ -36,16 +36,16 @@ private:
 
     project::AppContext& m_context;
     std::array<QLineEdit*, kPadPileBoxCount> m_boxes {};
-    QLineEdit* m_station = nullptr;  // QZH
-    QLineEdit* m_number = nullptr;   // QXH
+    QLineEdit* m_station = nullptr; // QZH
+    QLineEdit* m_number = nullptr; // QXH
     QLineEdit* m_position = nullptr; // DZH
     QLabel* m_positionCaption = nullptr; // DZ
-    QComboBox* m_records = nullptr;  // Combo1
+    QComboBox* m_records = nullptr; // Combo1
     QLabel* m_recordPosition = nullptr; // Label7
-    QLabel* m_range = nullptr;       // Label19
-    QCheckBox* m_lock = nullptr;     // Check1 锁定数据
-    QCheckBox* m_pads = nullptr;     // Check2 支座垫石
-    QCheckBox* m_piles = nullptr;    // Check3 群桩基础
+    QLabel* m_range = nullptr; // Label19
+    QCheckBox* m_lock = nullptr; // Check1 锁定数据
+    QCheckBox* m_pads = nullptr; // Check2 支座垫石
+    QCheckBox* m_piles = nullptr; // Check3 群桩基础
     std::vector<QWidget*> m_busyControls;
 };
 

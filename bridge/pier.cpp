@@ -14,8 +14,8 @@ namespace {
 
 using B = BridgeBox;
 
-constexpr B kCapColumnBoxes[] = { B::KQ, B::KZ, B::KJ, B::KX, B::J1, B::J2, B::J3, B::A1, B::B1, B::c1, B::J4, B::A2,
-    B::B2, B::c2 };
+constexpr B kCapColumnBoxes[]
+    = { B::KQ, B::KZ, B::KJ, B::KX, B::J1, B::J2, B::J3, B::A1, B::B1, B::c1, B::J4, B::A2, B::B2, B::c2 };
 constexpr B kPileCapBoxes[] = { B::J5, B::J6, B::J7, B::A3, B::B3, B::c3 };
 /// A sine below this counts as 0: the end face would lie along the pier axis.
 constexpr double kFlatSine = 1e-9;
@@ -25,7 +25,8 @@ double Number(const BridgeTexts& texts, B box)
     return engine::NumericValue(texts[box]);
 }
 
-template <std::size_t N> bool AnyEmpty(const BridgeTexts& texts, const B (&boxes)[N])
+template <std::size_t N>
+bool AnyEmpty(const BridgeTexts& texts, const B (&boxes)[N])
 {
     for (const B box : boxes)
         if (texts[box].empty())
@@ -49,9 +50,8 @@ std::optional<Refusal> GeometryRefusal(const BridgeRequest& request)
 {
     if (auto refusal = SpacingRefusal(request.spacingM))
         return refusal;
-    const auto flat = [](const CapShape& cap) {
-        return FlatEndSkew(cap.leftEndSkewDmmss) || FlatEndSkew(cap.rightEndSkewDmmss);
-    };
+    const auto flat
+        = [](const CapShape& cap) { return FlatEndSkew(cap.leftEndSkewDmmss) || FlatEndSkew(cap.rightEndSkewDmmss); };
     if (flat(request.capBeam) || (request.pileCap && flat(*request.pileCap)))
         return Refusal { kErrorTitle, kEndSkewText };
     return std::nullopt;
@@ -192,8 +192,8 @@ std::optional<Refusal> PierRefusal(const BridgeTexts& texts)
     return GeometryRefusal(ReadBridgeRequest(texts));
 }
 
-std::variant<PierLayout, Refusal> RunPier(const BridgeTexts& texts, double stationM, engine::Mxk& mxk,
-    engine::UserPort& user)
+std::variant<PierLayout, Refusal> RunPier(
+    const BridgeTexts& texts, double stationM, engine::Mxk& mxk, engine::UserPort& user)
 {
     if (auto refusal = PierRefusal(texts)) {
         user.Message(refusal->title, refusal->text);
@@ -202,8 +202,8 @@ std::variant<PierLayout, Refusal> RunPier(const BridgeTexts& texts, double stati
     return ComputePierLayout(mxk, stationM, ReadBridgeRequest(texts));
 }
 
-std::variant<PierStep, Refusal> RunPierStep(const BridgeTexts& texts, double currentM, bool forward, engine::Mxk& mxk,
-    engine::UserPort& user)
+std::variant<PierStep, Refusal> RunPierStep(
+    const BridgeTexts& texts, double currentM, bool forward, engine::Mxk& mxk, engine::UserPort& user)
 {
     if (auto refusal = PierRefusal(texts)) {
         user.Message(refusal->title, refusal->text);
@@ -213,8 +213,8 @@ std::variant<PierStep, Refusal> RunPierStep(const BridgeTexts& texts, double cur
     PierStep step;
     step.stationM = StepPier(currentM, request.firstStationM, request.lastStationM, request.spacingM, forward);
     step.stationText = PierStationText(step.stationM, mxk.StationPrefix());
-    step.numberText = PierNumberText(
-        PierNumberAt(step.stationM, request.firstStationM, request.spacingM, request.firstNumber));
+    step.numberText
+        = PierNumberText(PierNumberAt(step.stationM, request.firstStationM, request.spacingM, request.firstNumber));
     step.layout = ComputePierLayout(mxk, step.stationM, request);
     return step;
 }

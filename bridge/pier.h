@@ -15,7 +15,7 @@
 namespace qv::engine {
 class Mxk;
 class UserPort;
-}
+} // namespace qv::engine
 
 namespace qv::bridge {
 
@@ -49,20 +49,20 @@ BridgeTexts ParseBridgeRecord(std::string_view line);
 
 /// A cap beam or a pile cap: two equal blocks on the pier axis, one each side of the route.
 struct CapShape {
-    double skewDmmss = 90;         ///< α: pier axis against the route tangent
-    double leftEndSkewDmmss = 90;  ///< β: end faces of the left block against the pier axis
+    double skewDmmss = 90; ///< α: pier axis against the route tangent
+    double leftEndSkewDmmss = 90; ///< β: end faces of the left block against the pier axis
     double rightEndSkewDmmss = 90; ///< γ: end faces of the right block
-    double gapM = 0;               ///< a: pier centre to the inner end of each block
-    double lengthM = 0;            ///< b: length of each block along the axis
-    double widthM = 0;             ///< c: width square to the axis
+    double gapM = 0; ///< a: pier centre to the inner end of each block
+    double lengthM = 0; ///< b: length of each block along the axis
+    double widthM = 0; ///< c: width square to the axis
 };
 
 /// The four columns on one line through the pier centre.
 struct ColumnLine {
     double skewDmmss = 90; ///< α of the column line
-    double offsetM = 0;    ///< a: pier centre to each inner column
-    double spacingM = 0;   ///< b: inner to outer column on the same side
-    double diameterM = 0;  ///< d
+    double offsetM = 0; ///< a: pier centre to each inner column
+    double spacingM = 0; ///< b: inner to outer column on the same side
+    double diameterM = 0; ///< d
 };
 
 /// The boxes read as numbers.
@@ -94,9 +94,9 @@ std::array<SurveyPoint, 4> ColumnCentres(SurveyPoint centre, double azimuthRad, 
 /// One pier as the screen shows it.
 struct PierLayout {
     PierCentre centre;
-    std::string xText;         ///< X0, or "平曲线超限！"
-    std::string yText;         ///< Y0
-    std::string azimuthText;   ///< M0: the engine's azimuth text
+    std::string xText; ///< X0, or "平曲线超限！"
+    std::string yText; ///< Y0
+    std::string azimuthText; ///< M0: the engine's azimuth text
     std::string elevationText; ///< Z0: the engine's elevation text (may be "竖曲线超限！")
     CapCorners capBeam;
     std::array<SurveyPoint, 4> columns {};
@@ -118,20 +118,20 @@ std::vector<std::string> PierBoxNames();
 std::optional<Refusal> PierRefusal(const BridgeTexts& texts);
 
 /// The pier at `stationM` after the stepping buttons' checks (a refusal is shown).
-std::variant<PierLayout, Refusal> RunPier(const BridgeTexts& texts, double stationM, engine::Mxk& mxk,
-    engine::UserPort& user);
+std::variant<PierLayout, Refusal> RunPier(
+    const BridgeTexts& texts, double stationM, engine::Mxk& mxk, engine::UserPort& user);
 
 /// A step of 上一桩号 / 下一桩号.
 struct PierStep {
     double stationM = 0;
     std::string stationText; ///< QZH
-    std::string numberText;  ///< QXH
+    std::string numberText; ///< QXH
     PierLayout layout;
 };
 /// Steps from `currentM` one pier forward or back (staying on the first or last pier) and computes
 /// the pier there, after the stepping buttons' checks.
-std::variant<PierStep, Refusal> RunPierStep(const BridgeTexts& texts, double currentM, bool forward, engine::Mxk& mxk,
-    engine::UserPort& user);
+std::variant<PierStep, Refusal> RunPierStep(
+    const BridgeTexts& texts, double currentM, bool forward, engine::Mxk& mxk, engine::UserPort& user);
 
 /// 记录: checks the boxes (the pile cap's only when it is on; when it is off they are saved empty),
 /// then appends the record line to `recordFile` and says so. False when refused or not written.

@@ -50,7 +50,8 @@ PierScreen::PierScreen(project::AppContext& context, QWidget* parent) : QWidget(
             m_boxes[i]->setObjectName(name);
         } else {
             const bool signedBox = box == B::KQ || box == B::KZ || box == B::KX;
-            m_boxes[i] = ui::NamedNumberBox(name, signedBox ? ui::NumberBox::Sign::Signed : ui::NumberBox::Sign::Unsigned);
+            m_boxes[i]
+                = ui::NamedNumberBox(name, signedBox ? ui::NumberBox::Sign::Signed : ui::NumberBox::Sign::Unsigned);
         }
     }
     for (const B box : { B::J1, B::J2, B::J3, B::J4, B::J5, B::J6, B::J7 })
@@ -68,17 +69,21 @@ PierScreen::PierScreen(project::AppContext& context, QWidget* parent) : QWidget(
     bridgeGrid->addWidget(new QLabel(QStringLiteral("项 目")), 0, 0);
     bridgeGrid->addWidget(m_records, 0, 1, 1, 3);
     bridgeGrid->addWidget(m_position, 0, 4);
-    AddBoxRow(bridgeGrid, 1, { { QStringLiteral("项目名称"), box(B::KM) }, { QStringLiteral("起点桩号"), box(B::KQ) },
-        { QStringLiteral("终点桩号"), box(B::KZ) } });
-    AddBoxRow(bridgeGrid, 2, { { QStringLiteral("墩 间 距"), box(B::KJ) }, { QStringLiteral("起始序号"), box(B::KX) } });
+    AddBoxRow(bridgeGrid, 1,
+        { { QStringLiteral("项目名称"), box(B::KM) }, { QStringLiteral("起点桩号"), box(B::KQ) },
+            { QStringLiteral("终点桩号"), box(B::KZ) } });
+    AddBoxRow(
+        bridgeGrid, 2, { { QStringLiteral("墩 间 距"), box(B::KJ) }, { QStringLiteral("起始序号"), box(B::KX) } });
     bridgeGrid->addWidget(m_range, 2, 4, 1, 2);
 
     auto* cap = new QGroupBox(QStringLiteral("盖梁"));
     auto* capGrid = new QGridLayout(cap);
-    AddBoxRow(capGrid, 0, { { QStringLiteral("斜交α"), box(B::J1) }, { QStringLiteral("斜做β"), box(B::J2) },
-        { QStringLiteral("斜做γ"), box(B::J3) } });
-    AddBoxRow(capGrid, 1, { { QStringLiteral("中距a"), box(B::A1) }, { QStringLiteral("盖长b"), box(B::B1) },
-        { QStringLiteral("盖度c"), box(B::c1) } });
+    AddBoxRow(capGrid, 0,
+        { { QStringLiteral("斜交α"), box(B::J1) }, { QStringLiteral("斜做β"), box(B::J2) },
+            { QStringLiteral("斜做γ"), box(B::J3) } });
+    AddBoxRow(capGrid, 1,
+        { { QStringLiteral("中距a"), box(B::A1) }, { QStringLiteral("盖长b"), box(B::B1) },
+            { QStringLiteral("盖度c"), box(B::c1) } });
     auto* capSketch = new CapSketch(QStringLiteral("盖梁"));
     capSketch->setObjectName(QStringLiteral("Picture1"));
     capGrid->addWidget(capSketch, 2, 0, 1, 6);
@@ -94,10 +99,12 @@ PierScreen::PierScreen(project::AppContext& context, QWidget* parent) : QWidget(
     auto* pileCap = new QGroupBox;
     auto* pileCapGrid = new QGridLayout(pileCap);
     pileCapGrid->addWidget(m_pileCap, 0, 0, 1, 2);
-    AddBoxRow(pileCapGrid, 1, { { QStringLiteral("斜交α"), box(B::J5) }, { QStringLiteral("斜交β"), box(B::J6) },
-        { QStringLiteral("斜交γ"), box(B::J7) } });
-    AddBoxRow(pileCapGrid, 2, { { QStringLiteral("偏距a"), box(B::A3) }, { QStringLiteral("台长b"), box(B::B3) },
-        { QStringLiteral("台宽c"), box(B::c3) } });
+    AddBoxRow(pileCapGrid, 1,
+        { { QStringLiteral("斜交α"), box(B::J5) }, { QStringLiteral("斜交β"), box(B::J6) },
+            { QStringLiteral("斜交γ"), box(B::J7) } });
+    AddBoxRow(pileCapGrid, 2,
+        { { QStringLiteral("偏距a"), box(B::A3) }, { QStringLiteral("台长b"), box(B::B3) },
+            { QStringLiteral("台宽c"), box(B::c3) } });
     auto* pileCapSketch = new CapSketch(QStringLiteral("承台"));
     pileCapSketch->setObjectName(QStringLiteral("Picture2"));
     pileCapGrid->addWidget(pileCapSketch, 3, 0, 1, 6);
@@ -120,13 +127,15 @@ PierScreen::PierScreen(project::AppContext& context, QWidget* parent) : QWidget(
     auto* pierGrid = new QGridLayout(pier);
     AddBoxRow(pierGrid, 0, { { QStringLiteral("桥梁桩号"), m_station }, { QStringLiteral("桥梁序号"), m_number } });
     AddBoxRow(pierGrid, 1, { { QStringLiteral("中桩X"), pierBoxes["X0"] }, { QStringLiteral("Y"), pierBoxes["Y0"] } });
-    AddBoxRow(pierGrid, 2, { { QStringLiteral("设计高程"), pierBoxes["Z0"] }, { QStringLiteral("方位角"), pierBoxes["M0"] } });
+    AddBoxRow(pierGrid, 2,
+        { { QStringLiteral("设计高程"), pierBoxes["Z0"] }, { QStringLiteral("方位角"), pierBoxes["M0"] } });
     int row = 3;
     const auto pointRows = [&](const QString& caption, int first, int count, int labelFirst) {
         for (int i = 0; i < count; ++i, ++row) {
             const std::string n = std::to_string(first + i);
-            AddBoxRow(pierGrid, row, { { caption + QString::number(labelFirst + i) + QStringLiteral("# X"),
-                pierBoxes["X" + n] }, { QStringLiteral("Y"), pierBoxes["Y" + n] } });
+            AddBoxRow(pierGrid, row,
+                { { caption + QString::number(labelFirst + i) + QStringLiteral("# X"), pierBoxes["X" + n] },
+                    { QStringLiteral("Y"), pierBoxes["Y" + n] } });
         }
     };
     pointRows(QStringLiteral("盖梁"), 1, 8, 1);
@@ -210,7 +219,8 @@ BridgeTexts PierScreen::Texts() const
 void PierScreen::ListRecords()
 {
     m_records->clear();
-    for (const std::string& line : ReadRecordLines(ui::ToFsPath(m_context.workspace.ParameterFile(kBridgeRecordFileName))))
+    for (const std::string& line :
+        ReadRecordLines(ui::ToFsPath(m_context.workspace.ParameterFile(kBridgeRecordFileName))))
         m_records->addItem(Text(line));
 }
 
@@ -268,8 +278,8 @@ void PierScreen::Step(bool forward)
 
 void PierScreen::SaveRecord()
 {
-    if (!RunSaveBridgeRecord(Texts(), ui::ToFsPath(m_context.workspace.ParameterFile(kBridgeRecordFileName)),
-            m_context.services.user))
+    if (!RunSaveBridgeRecord(
+            Texts(), ui::ToFsPath(m_context.workspace.ParameterFile(kBridgeRecordFileName)), m_context.services.user))
         return;
     ListRecords();
     Load(m_records->count() - 1);

@@ -48,13 +48,13 @@ private:
     double m_current = 0;
     std::array<QLineEdit*, kBridgeBoxCount> m_boxes {};
     std::vector<QLineEdit*> m_pierBoxes; // in PierBoxNames() order
-    QLineEdit* m_station = nullptr;      // QZH
-    QLineEdit* m_number = nullptr;       // QXH
-    QComboBox* m_records = nullptr;      // Combo1
-    QLabel* m_position = nullptr;        // Label7
-    QLabel* m_range = nullptr;           // Label19
-    QCheckBox* m_pileCap = nullptr;      // Check1 承台
-    QCheckBox* m_lock = nullptr;         // Check2 锁定
+    QLineEdit* m_station = nullptr; // QZH
+    QLineEdit* m_number = nullptr; // QXH
+    QComboBox* m_records = nullptr; // Combo1
+    QLabel* m_position = nullptr; // Label7
+    QLabel* m_range = nullptr; // Label19
+    QCheckBox* m_pileCap = nullptr; // Check1 承台
+    QCheckBox* m_lock = nullptr; // Check2 锁定
     std::vector<QWidget*> m_busyControls;
 };
 

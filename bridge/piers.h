@@ -18,7 +18,7 @@ class CadConnection;
 namespace qv::engine {
 class Mxk;
 class UserPort;
-}
+} // namespace qv::engine
 
 namespace qv::bridge {
 
@@ -113,7 +113,7 @@ bool AppendRecordLine(const std::filesystem::path& file, std::string_view line, 
 struct DrawingPlaces {
     engine::Mxk& mxk;
     drawing::CadConnection& cad;
-    std::filesystem::path planDrawing;  ///< the project's plan drawing
+    std::filesystem::path planDrawing; ///< the project's plan drawing
     std::filesystem::path resultFolder; ///< the project's 计算结果
 };
 

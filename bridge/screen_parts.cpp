@@ -25,7 +25,8 @@ void SetBoxOpen(QLineEdit* box, bool open)
 }
 
 PierCounter::PierCounter(QLineEdit* station, QLineEdit* number, ui::Services& services, NumberText numberText)
-    : m_station(station), m_number(number), m_numberText(std::move(numberText)), m_batch({}, services.clock, services.busy)
+    : m_station(station), m_number(number), m_numberText(std::move(numberText)),
+      m_batch({}, services.clock, services.busy)
 {
 }
 

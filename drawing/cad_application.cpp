@@ -4,8 +4,7 @@
 
 namespace qv::drawing {
 
-CadApplication::CadApplication()
-    : m_log(std::make_shared<CallLog>())
+CadApplication::CadApplication() : m_log(std::make_shared<CallLog>())
 {
     SetActive(std::make_shared<Document>(m_log));
 }

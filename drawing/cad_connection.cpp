@@ -19,7 +19,8 @@ constexpr std::string_view kTitleError = "错误提示";
 constexpr std::string_view kTitleHint = "提示";
 constexpr std::string_view kCannotRunCad = "不能运行AutoCAD，请检查是否安装了AutoCAD！";
 constexpr std::string_view kWrongLayer
-    = "参数只能是1，2，3，4，5，6，7，8，9，10，11，12，13，14！1代表道路中心线图层，2代表多线段图层，3代表桩号标注图层，"
+    = "参数只能是1，2，3，4，5，6，7，8，9，10，11，12，13，14！1代表道路中心线图层，2代表多线段图层，3代表桩号标注图层"
+      "，"
       "4代表点图层，5代表结构物桥梁图层，6代表结构物轴线图层，7代表桥支座垫石图层，8代表桥桩基础图层，9代表桥轴线图层，"
       "10代表横断面线图层，11代表边框图层，12代表桥序号图层，13，一览表边框图层，14代表一览表字体图层";
 constexpr std::string_view kWrongTextStyle = "参数只能是1，2！1代表桩号文字，2代表线元表文字";
@@ -69,7 +70,10 @@ constexpr int kDimLineColor = 3;
 constexpr int kDimVerticalTextPosition = 1;
 
 /// The drawing vertex of a survey point: x east = Y, y north = X.
-Vertex SurveyVertex(double x, double y) { return { y, x, 0 }; }
+Vertex SurveyVertex(double x, double y)
+{
+    return { y, x, 0 };
+}
 
 } // namespace
 
@@ -82,8 +86,7 @@ int StandardLayerNumber(std::string_view layerName)
 }
 
 CadConnection::CadConnection(engine::UserPort& messages, CadLauncher launcher)
-    : m_messages(messages)
-    , m_launcher(std::move(launcher))
+    : m_messages(messages), m_launcher(std::move(launcher))
 {
 }
 
@@ -143,7 +146,10 @@ Document& CadConnection::ActiveDocument()
     return *document;
 }
 
-Block& CadConnection::ModelSpace() { return ActiveDocument().ModelSpace(); }
+Block& CadConnection::ModelSpace()
+{
+    return ActiveDocument().ModelSpace();
+}
 
 void CadConnection::ReopenDrawing(const std::filesystem::path& path)
 {
@@ -153,7 +159,10 @@ void CadConnection::ReopenDrawing(const std::filesystem::path& path)
     m_document = m_application->ActiveDocumentShared();
 }
 
-void CadConnection::SaveAs(const std::filesystem::path& path) { ActiveDocument().SaveAs(path); }
+void CadConnection::SaveAs(const std::filesystem::path& path)
+{
+    ActiveDocument().SaveAs(path);
+}
 
 void CadConnection::SetLayer(int n)
 {
@@ -201,11 +210,20 @@ void CadConnection::SetDimStyle(int n)
         m_messages.Message(kTitleHint, kWrongDimStyle);
 }
 
-Entity& CadConnection::DrawPoint(const Vertex& vertex) { return ModelSpace().AddPoint(vertex); }
+Entity& CadConnection::DrawPoint(const Vertex& vertex)
+{
+    return ModelSpace().AddPoint(vertex);
+}
 
-Entity& CadConnection::DrawPointXY(double x, double y) { return ModelSpace().AddPoint(SurveyVertex(x, y)); }
+Entity& CadConnection::DrawPointXY(double x, double y)
+{
+    return ModelSpace().AddPoint(SurveyVertex(x, y));
+}
 
-Entity& CadConnection::DrawCircle(const Vertex& centre, double radius) { return ModelSpace().AddCircle(centre, radius); }
+Entity& CadConnection::DrawCircle(const Vertex& centre, double radius)
+{
+    return ModelSpace().AddCircle(centre, radius);
+}
 
 Entity& CadConnection::DrawCircleXY(double x, double y, double radius)
 {
@@ -219,7 +237,10 @@ Entity& CadConnection::DrawArcXY(double x, double y, double c, double d, double 
     return ModelSpace().AddArc(SurveyVertex(x, y), std::abs(c), kTwoPi - d, kTwoPi - e);
 }
 
-Entity& CadConnection::DrawLine(const Vertex& start, const Vertex& end) { return ModelSpace().AddLine(start, end); }
+Entity& CadConnection::DrawLine(const Vertex& start, const Vertex& end)
+{
+    return ModelSpace().AddLine(start, end);
+}
 
 Entity& CadConnection::DrawLineXY(double x1, double y1, double x2, double y2)
 {

@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::string_view kModelSpaceName = "*Model_Space";
 
-Vertex Translated(const Vertex& v, const Vertex& by) { return { v.x + by.x, v.y + by.y, v.z + by.z }; }
+Vertex Translated(const Vertex& v, const Vertex& by)
+{
+    return { v.x + by.x, v.y + by.y, v.z + by.z };
+}
 
 /// Header variables whose type is fixed by the file format: a value of the other number type is
 /// converted, so PDSIZE 2 and PDSIZE 2.0 are the same setting.
@@ -53,7 +56,8 @@ double Positive(double value, const char* what)
 }
 
 /// The named table entry (layer, text style, dimension style) of `name`, or null.
-template <class T> T* FindNamed(const std::vector<std::unique_ptr<T>>& entries, std::string_view name)
+template <class T>
+T* FindNamed(const std::vector<std::unique_ptr<T>>& entries, std::string_view name)
 {
     for (const auto& entry : entries)
         if (entry->name == name)
@@ -75,14 +79,14 @@ std::vector<CadCall> CallLog::Named(std::string_view name) const
 // ---- Block ------------------------------------------------------------------------------------
 
 Block::Block(Document& document, std::string name, Vertex origin, Handle handle)
-    : m_document(document)
-    , m_name(std::move(name))
-    , m_origin(origin)
-    , m_handle(handle)
+    : m_document(document), m_name(std::move(name)), m_origin(origin), m_handle(handle)
 {
 }
 
-bool Block::IsModelSpace() const { return m_name == kModelSpaceName; }
+bool Block::IsModelSpace() const
+{
+    return m_name == kModelSpaceName;
+}
 
 Entity& Block::Append(Shape shape, std::string_view callName, std::string text, std::vector<double> values)
 {
@@ -119,7 +123,8 @@ Entity& Block::AddArc(const Vertex& c, double radius, double startAngle, double 
 {
     RequireFinite({ c.x, c.y, c.z, radius, startAngle, endAngle });
     Positive(radius, "圆弧半径");
-    return Append(Arc { c, radius, startAngle, endAngle }, "AddArc", {}, { c.x, c.y, c.z, radius, startAngle, endAngle });
+    return Append(
+        Arc { c, radius, startAngle, endAngle }, "AddArc", {}, { c.x, c.y, c.z, radius, startAngle, endAngle });
 }
 
 Entity& Block::AddLightWeightPolyline(const std::vector<double>& coordinates)
@@ -154,7 +159,8 @@ Entity& Block::InsertBlock(
     if (!m_document.FindBlock(name))
         throw CadError("图形中没有名为“" + std::string(name) + "”的图块");
     BlockReference shape { std::string(name), p, scaleX, scaleY, scaleZ, rotation };
-    return Append(std::move(shape), "InsertBlock", std::string(name), { p.x, p.y, p.z, scaleX, scaleY, scaleZ, rotation });
+    return Append(
+        std::move(shape), "InsertBlock", std::string(name), { p.x, p.y, p.z, scaleX, scaleY, scaleZ, rotation });
 }
 
 Entity& Block::AddHatch(int patternType, std::string_view pattern, bool associative)
@@ -175,8 +181,7 @@ Entity& Block::AddEntity(Entity entity)
 
 // ---- Document ---------------------------------------------------------------------------------
 
-Document::Document(std::shared_ptr<CallLog> log)
-    : m_log(log ? std::move(log) : std::make_shared<CallLog>())
+Document::Document(std::shared_ptr<CallLog> log) : m_log(log ? std::move(log) : std::make_shared<CallLog>())
 {
     m_modelSpace = std::make_unique<Block>(*this, std::string(kModelSpaceName), Vertex {}, NewHandle());
     auto layer = std::make_unique<Layer>();
@@ -495,7 +500,10 @@ Entity& Document::Offset(const Entity& entity, double distance)
     return added;
 }
 
-void Document::Update(const Entity& entity) { Record("Update", {}, {}, entity.handle); }
+void Document::Update(const Entity& entity)
+{
+    Record("Update", {}, {}, entity.handle);
+}
 
 void Document::AppendOuterLoop(Entity& hatch, const std::vector<const Entity*>& objects)
 {

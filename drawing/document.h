@@ -159,8 +159,16 @@ struct Entity {
     int color = kColorByLayer; ///< colour index 0..256
     Shape shape;
 
-    template <class T> T* As() { return std::get_if<T>(&shape); }
-    template <class T> const T* As() const { return std::get_if<T>(&shape); }
+    template <class T>
+    T* As()
+    {
+        return std::get_if<T>(&shape);
+    }
+    template <class T>
+    const T* As() const
+    {
+        return std::get_if<T>(&shape);
+    }
 };
 
 // ---- Tables -----------------------------------------------------------------------------------
@@ -253,8 +261,8 @@ public:
     Entity& AddLightWeightPolyline(const std::vector<double>& coordinates);
     Entity& AddText(std::string_view text, const Vertex& position, double height);
     /// Throws CadError when no block of that name is defined.
-    Entity& InsertBlock(const Vertex& position, std::string_view name, double scaleX, double scaleY, double scaleZ,
-        double rotation);
+    Entity& InsertBlock(
+        const Vertex& position, std::string_view name, double scaleX, double scaleY, double scaleZ, double rotation);
     Entity& AddHatch(int patternType, std::string_view pattern, bool associative);
 
     /// Adds a copy of an entity with a new handle (used by Offset and by reading files).

@@ -15,8 +15,14 @@ namespace qv::drawing {
 inline constexpr std::string_view kAppName = "QUORVANE";
 
 inline constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
-inline double Degrees(double radians) { return radians * kDegreesPerRadian; }
-inline double Radians(double degrees) { return degrees / kDegreesPerRadian; }
+inline double Degrees(double radians)
+{
+    return radians * kDegreesPerRadian;
+}
+inline double Radians(double degrees)
+{
+    return degrees / kDegreesPerRadian;
+}
 
 /// DXF horizontal (72) and vertical (73) justification of an alignment code.
 inline std::pair<int, int> Justification(TextAlignment alignment)

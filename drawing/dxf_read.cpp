@@ -38,11 +38,7 @@ struct Group {
 /// Walks the groups of an ASCII DXF text; values keep their bytes, trailing CR and blanks removed.
 class GroupCursor {
 public:
-    explicit GroupCursor(std::string_view content)
-        : m_content(content)
-        , m_rest(content)
-    {
-    }
+    explicit GroupCursor(std::string_view content) : m_content(content), m_rest(content) { }
 
     /// The next group; false at the end, at a code line that is not a number and at a line
     /// longer than kMaxLineBytes (LongLine()).
@@ -88,7 +84,8 @@ private:
     std::size_t m_longLine = 0;
 };
 
-template <class T> T NumberValue(std::string_view text)
+template <class T>
+T NumberValue(std::string_view text)
 {
     T value = 0;
     while (!text.empty() && text.front() == ' ')
@@ -97,8 +94,14 @@ template <class T> T NumberValue(std::string_view text)
     return value;
 }
 
-int IntValue(std::string_view text) { return NumberValue<int>(text); }
-double RealValue(std::string_view text) { return NumberValue<double>(text); }
+int IntValue(std::string_view text)
+{
+    return NumberValue<int>(text);
+}
+double RealValue(std::string_view text)
+{
+    return NumberValue<double>(text);
+}
 
 /// A group that tells dxflib how many values of `itemCode` follow in a record of type `record`:
 /// dxflib allocates room for that many as soon as it reads the count.
@@ -230,9 +233,7 @@ RawScan ScanRaw(std::string_view content)
 /// Builds a document from dxflib's callbacks.
 class DocumentReader final : public DL_CreationAdapter {
 public:
-    DocumentReader(Document& document, const RawScan& scan)
-        : m_doc(document)
-        , m_scan(scan)
+    DocumentReader(Document& document, const RawScan& scan) : m_doc(document), m_scan(scan)
     {
         const bool utf8 = !scan.version.empty() && scan.version >= "AC1021";
         m_gbk = !utf8 && (scan.codePage.empty() || scan.codePage == kGbkCodePage || scan.codePage == "ansi_936");
@@ -508,7 +509,8 @@ std::unique_ptr<Document> ReadDocument(const std::filesystem::path& path, std::s
     case files::FileStatus::Ok:
         break;
     case files::FileStatus::TooLarge:
-        throw CadError("图形文件 " + name + " 超过 " + std::to_string(files::kMaxTextFileBytes >> 20) + " MB，已拒绝打开");
+        throw CadError(
+            "图形文件 " + name + " 超过 " + std::to_string(files::kMaxTextFileBytes >> 20) + " MB，已拒绝打开");
     case files::FileStatus::Missing:
         throw CadError("找不到文件 " + name);
     default: {

@@ -87,7 +87,8 @@ std::string UnescapeControls(std::string_view text)
         return std::string(text);
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '^' && i + 1 < text.size() && (text[i + 1] == ' ' || (text[i + 1] >= '@' && text[i + 1] <= '_'))) {
+        if (text[i] == '^' && i + 1 < text.size()
+            && (text[i + 1] == ' ' || (text[i + 1] >= '@' && text[i + 1] <= '_'))) {
             out += text[i + 1] == ' ' ? '^' : char(text[i + 1] - 64);
             ++i;
         } else {

@@ -35,10 +35,7 @@ std::string HexHandle(Handle handle)
 /// Group codes and values into a string, through dxflib's writer interface.
 class StringWriter final : public DL_Writer {
 public:
-    StringWriter()
-        : DL_Writer(DL_Codes::AC1015)
-    {
-    }
+    StringWriter() : DL_Writer(DL_Codes::AC1015) { }
 
     void dxfReal(int gc, double value) const override
     {
@@ -97,9 +94,7 @@ private:
 class DocumentWriter {
 public:
     explicit DocumentWriter(const Document& document)
-        : m_doc(document)
-        , m_next(document.HandleSeed())
-        , m_extents(ModelSpaceExtents(document))
+        : m_doc(document), m_next(document.HandleSeed()), m_extents(ModelSpaceExtents(document))
     {
     }
 
@@ -558,7 +553,10 @@ private:
 
 } // namespace
 
-std::string WriteDxf(const Document& document) { return DocumentWriter(document).Write(); }
+std::string WriteDxf(const Document& document)
+{
+    return DocumentWriter(document).Write();
+}
 
 void WriteDxfFile(const Document& document, const std::filesystem::path& path)
 {

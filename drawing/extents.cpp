@@ -10,10 +10,7 @@ namespace {
 /// Collects the points that bound entities, transformed into model space.
 class ExtentsCollector {
 public:
-    explicit ExtentsCollector(const Document& document)
-        : m_document(document)
-    {
-    }
+    explicit ExtentsCollector(const Document& document) : m_document(document) { }
 
     void Add(const std::deque<Entity>& entities, const BlockReference* reference, int depth)
     {
@@ -46,10 +43,10 @@ private:
             m_extents = Extents { p, p };
             return;
         }
-        m_extents->min = { std::min(m_extents->min.x, p.x), std::min(m_extents->min.y, p.y),
-            std::min(m_extents->min.z, p.z) };
-        m_extents->max = { std::max(m_extents->max.x, p.x), std::max(m_extents->max.y, p.y),
-            std::max(m_extents->max.z, p.z) };
+        m_extents->min
+            = { std::min(m_extents->min.x, p.x), std::min(m_extents->min.y, p.y), std::min(m_extents->min.z, p.z) };
+        m_extents->max
+            = { std::max(m_extents->max.x, p.x), std::max(m_extents->max.y, p.y), std::max(m_extents->max.z, p.z) };
     }
 
     void AddRound(const Vertex& c, double r, const BlockReference* reference)
@@ -64,8 +61,7 @@ private:
     /// that lie furthest out along the model-space axes, where the sweep passes them.
     void AddSweep(const Vertex& c, double r, double start, double end, const BlockReference* reference)
     {
-        const bool turnedUniformly
-            = !reference || (reference->scaleX == reference->scaleY && reference->scaleX > 0);
+        const bool turnedUniformly = !reference || (reference->scaleX == reference->scaleY && reference->scaleX > 0);
         if (!turnedUniformly) {
             AddRound(c, r, reference);
             return;
@@ -96,7 +92,10 @@ private:
         AddPoint(s.end, r);
     }
     void AddShape(const Circle& s, const BlockReference* r, int) { AddRound(s.centre, s.radius, r); }
-    void AddShape(const Arc& s, const BlockReference* r, int) { AddSweep(s.centre, s.radius, s.startAngle, s.endAngle, r); }
+    void AddShape(const Arc& s, const BlockReference* r, int)
+    {
+        AddSweep(s.centre, s.radius, s.startAngle, s.endAngle, r);
+    }
     void AddShape(const Polyline& s, const BlockReference* r, int)
     {
         for (const auto& v : s.vertices)

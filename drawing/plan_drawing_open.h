@@ -16,9 +16,9 @@ namespace qv::drawing {
 bool RefuseWhileDrawing(const CadConnection& cad, engine::UserPort& user);
 
 enum class PlanOpening {
-    Opened,       ///< the plan drawing is the active drawing
-    ActiveKept,   ///< there is no plan drawing; the user chose to draw into the active drawing
-    Stopped,      ///< there is no plan drawing and the user chose to stop, or it could not be read (told)
+    Opened, ///< the plan drawing is the active drawing
+    ActiveKept, ///< there is no plan drawing; the user chose to draw into the active drawing
+    Stopped, ///< there is no plan drawing and the user chose to stop, or it could not be read (told)
     NotConnected, ///< the CAD application could not be reached (its message was shown)
 };
 

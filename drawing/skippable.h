@@ -6,7 +6,8 @@
 namespace qv::drawing {
 
 /// Runs one drawing call; a CadError leaves that call out and the run goes on.
-template <class Call> void Skippable(Call&& call)
+template <class Call>
+void Skippable(Call&& call)
 {
     try {
         call();

@@ -20,11 +20,11 @@ constexpr int kSegmentsPerTurn = 96;
 /// Where a block's entities land: the block's transform into drawing coordinates, and what the
 /// reference passes on to entities "by block" and on layer "0".
 struct Placement {
-    QTransform transform;        ///< identity for the model space
-    double rotation = 0;         ///< radians added to angles
-    double scale = 1;            ///< length factor when the transform is a similarity
-    bool similarity = true;      ///< uniform scale, no mirror: circles stay circles
-    int blockColour = 7;         ///< colour of entities "by block"
+    QTransform transform; ///< identity for the model space
+    double rotation = 0; ///< radians added to angles
+    double scale = 1; ///< length factor when the transform is a similarity
+    bool similarity = true; ///< uniform scale, no mirror: circles stay circles
+    int blockColour = 7; ///< colour of entities "by block"
     const Layer* blockLayer = nullptr; ///< layer of entities on layer "0" inside the block
     int depth = 0;
 };
@@ -87,7 +87,8 @@ struct Builder {
         if (const auto* p = entity.As<Point>()) {
             scene.AddPoint(Map(at, p->position.x, p->position.y), colour);
         } else if (const auto* l = entity.As<Line>()) {
-            scene.AddPolyline({ Map(at, l->start.x, l->start.y), Map(at, l->end.x, l->end.y) }, false, colour, lineweight);
+            scene.AddPolyline(
+                { Map(at, l->start.x, l->start.y), Map(at, l->end.x, l->end.y) }, false, colour, lineweight);
         } else if (const auto* c = entity.As<Circle>()) {
             if (at.similarity)
                 scene.AddCircle(Map(at, c->centre.x, c->centre.y), c->radius * at.scale, colour, lineweight);
@@ -98,7 +99,8 @@ struct Builder {
                 scene.AddArc(Map(at, a->centre.x, a->centre.y), a->radius * at.scale, a->startAngle + at.rotation,
                     a->endAngle + at.rotation, colour, lineweight);
             else
-                ArcAsPolyline(at, a->centre.x, a->centre.y, a->radius, a->startAngle, a->endAngle, false, colour, lineweight);
+                ArcAsPolyline(
+                    at, a->centre.x, a->centre.y, a->radius, a->startAngle, a->endAngle, false, colour, lineweight);
         } else if (const auto* pl = entity.As<Polyline>()) {
             std::vector<QPointF> points;
             points.reserve(pl->vertices.size());
@@ -129,19 +131,52 @@ struct Builder {
         switch (t.alignment) {
         case TextAlignment::Left:
         case TextAlignment::Aligned:
-        case TextAlignment::Fit: anchor = t.position; break;
-        case TextAlignment::Center: v.hAlign = ViewerHAlign::Center; break;
-        case TextAlignment::Right: v.hAlign = ViewerHAlign::Right; break;
-        case TextAlignment::Middle: v.hAlign = ViewerHAlign::Center; v.vAlign = ViewerVAlign::Middle; break;
-        case TextAlignment::TopLeft: v.vAlign = ViewerVAlign::Top; break;
-        case TextAlignment::TopCenter: v.hAlign = ViewerHAlign::Center; v.vAlign = ViewerVAlign::Top; break;
-        case TextAlignment::TopRight: v.hAlign = ViewerHAlign::Right; v.vAlign = ViewerVAlign::Top; break;
-        case TextAlignment::MiddleLeft: v.vAlign = ViewerVAlign::Middle; break;
-        case TextAlignment::MiddleCenter: v.hAlign = ViewerHAlign::Center; v.vAlign = ViewerVAlign::Middle; break;
-        case TextAlignment::MiddleRight: v.hAlign = ViewerHAlign::Right; v.vAlign = ViewerVAlign::Middle; break;
-        case TextAlignment::BottomLeft: v.vAlign = ViewerVAlign::Bottom; break;
-        case TextAlignment::BottomCenter: v.hAlign = ViewerHAlign::Center; v.vAlign = ViewerVAlign::Bottom; break;
-        case TextAlignment::BottomRight: v.hAlign = ViewerHAlign::Right; v.vAlign = ViewerVAlign::Bottom; break;
+        case TextAlignment::Fit:
+            anchor = t.position;
+            break;
+        case TextAlignment::Center:
+            v.hAlign = ViewerHAlign::Center;
+            break;
+        case TextAlignment::Right:
+            v.hAlign = ViewerHAlign::Right;
+            break;
+        case TextAlignment::Middle:
+            v.hAlign = ViewerHAlign::Center;
+            v.vAlign = ViewerVAlign::Middle;
+            break;
+        case TextAlignment::TopLeft:
+            v.vAlign = ViewerVAlign::Top;
+            break;
+        case TextAlignment::TopCenter:
+            v.hAlign = ViewerHAlign::Center;
+            v.vAlign = ViewerVAlign::Top;
+            break;
+        case TextAlignment::TopRight:
+            v.hAlign = ViewerHAlign::Right;
+            v.vAlign = ViewerVAlign::Top;
+            break;
+        case TextAlignment::MiddleLeft:
+            v.vAlign = ViewerVAlign::Middle;
+            break;
+        case TextAlignment::MiddleCenter:
+            v.hAlign = ViewerHAlign::Center;
+            v.vAlign = ViewerVAlign::Middle;
+            break;
+        case TextAlignment::MiddleRight:
+            v.hAlign = ViewerHAlign::Right;
+            v.vAlign = ViewerVAlign::Middle;
+            break;
+        case TextAlignment::BottomLeft:
+            v.vAlign = ViewerVAlign::Bottom;
+            break;
+        case TextAlignment::BottomCenter:
+            v.hAlign = ViewerHAlign::Center;
+            v.vAlign = ViewerVAlign::Bottom;
+            break;
+        case TextAlignment::BottomRight:
+            v.hAlign = ViewerHAlign::Right;
+            v.vAlign = ViewerVAlign::Bottom;
+            break;
         }
         v.anchor = Map(at, anchor.x, anchor.y);
         scene.AddText(v);
@@ -186,7 +221,8 @@ struct Builder {
                     points.push_back(Map(at, line->end.x, line->end.y));
                 } else if (const auto* arc = std::get_if<HatchArcEdge>(&edge)) {
                     // Clockwise edges run from start to end the other way round.
-                    double sweep = arc->counterclockwise ? arc->endAngle - arc->startAngle : arc->startAngle - arc->endAngle;
+                    double sweep
+                        = arc->counterclockwise ? arc->endAngle - arc->startAngle : arc->startAngle - arc->endAngle;
                     sweep = std::fmod(sweep, kTwoPi);
                     if (sweep <= 0)
                         sweep += kTwoPi;
@@ -194,7 +230,8 @@ struct Builder {
                     const int n = std::max(4, static_cast<int>(std::ceil(kSegmentsPerTurn * sweep / kTwoPi)));
                     for (int i = 0; i <= n; ++i) {
                         const double a = arc->startAngle + direction * sweep * i / n;
-                        points.push_back(Map(at, arc->centre.x + arc->radius * std::cos(a), arc->centre.y + arc->radius * std::sin(a)));
+                        points.push_back(Map(
+                            at, arc->centre.x + arc->radius * std::cos(a), arc->centre.y + arc->radius * std::sin(a)));
                     }
                 }
             }

@@ -19,8 +19,7 @@ constexpr double kLargestScale = 1e6;
 constexpr double kWheelStep = 1.25;
 } // namespace
 
-ViewerCanvas::ViewerCanvas(QWidget* parent)
-    : QWidget(parent)
+ViewerCanvas::ViewerCanvas(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -157,7 +156,8 @@ void ViewerCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging) {
         const QPointF delta = event->position() - m_dragStart;
-        m_view.centre = QPointF(m_dragCentre.x() - delta.x() / m_view.scale, m_dragCentre.y() + delta.y() / m_view.scale);
+        m_view.centre
+            = QPointF(m_dragCentre.x() - delta.x() / m_view.scale, m_dragCentre.y() + delta.y() / m_view.scale);
         m_fitPending = false;
         update();
     } else if (m_framing) {
@@ -202,7 +202,8 @@ void ViewerCanvas::wheelEvent(QWheelEvent* event)
     const QPointF anchor = ToDrawing(pixel);
     const double scale = std::clamp(m_view.scale * std::pow(kWheelStep, notches), kSmallestScale, kLargestScale);
     m_view.scale = scale;
-    m_view.centre = QPointF(anchor.x() - (pixel.x() - width() / 2.0) / scale, anchor.y() + (pixel.y() - height() / 2.0) / scale);
+    m_view.centre
+        = QPointF(anchor.x() - (pixel.x() - width() / 2.0) / scale, anchor.y() + (pixel.y() - height() / 2.0) / scale);
     m_fitPending = false;
     update();
     event->accept();

@@ -61,9 +61,9 @@ private:
     std::function<void()> m_beforePaint;
     ViewerOptions m_options;
     ViewerView m_view;
-    bool m_fitPending = true;   ///< the view follows the extents until the user moves it
+    bool m_fitPending = true; ///< the view follows the extents until the user moves it
     bool m_dragging = false;
-    bool m_framing = false;      ///< a zoom window is being dragged
+    bool m_framing = false; ///< a zoom window is being dragged
     QPointF m_frameEnd;
     QPointF m_dragStart;
     QPointF m_dragCentre;

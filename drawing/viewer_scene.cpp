@@ -26,9 +26,8 @@ std::array<QRgb, 256> MakeAciTable()
 {
     std::array<QRgb, 256> table {};
     table.fill(qRgb(255, 255, 255));
-    const QRgb fixed[10] = { qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0),
-        qRgb(0, 255, 255), qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(255, 255, 255),
-        qRgb(128, 128, 128), qRgb(192, 192, 192) };
+    const QRgb fixed[10] = { qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 255, 0), qRgb(0, 255, 255),
+        qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(255, 255, 255), qRgb(128, 128, 128), qRgb(192, 192, 192) };
     for (int i = 0; i < 10; ++i)
         table[i] = fixed[i];
     // 10–249: 24 hues 15 degrees apart; per hue five brightness steps, each at full and at half
@@ -106,8 +105,14 @@ QRectF Unite(const QRectF& a, const QRectF& b, bool aIsEmpty)
 }
 
 /// An entity with a coordinate that is not a finite number cannot be placed; it is not shown.
-bool Finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
 bool AllFinite(const std::vector<QPointF>& points)
 {
     return std::all_of(points.begin(), points.end(), [](QPointF p) { return Finite(p); });
@@ -131,16 +136,16 @@ QRgb AciToRgb(int index)
 struct ViewerScene::Item {
     enum class Kind { Stroke, Fill, Text, Point };
     Kind kind = Kind::Stroke;
-    QPainterPath path;           ///< scene coordinates (strokes and fills)
-    QRectF bounds;               ///< scene coordinates
+    QPainterPath path; ///< scene coordinates (strokes and fills)
+    QRectF bounds; ///< scene coordinates
     int colour = 7;
     int lineweight = 0;
     bool solid = true;
-    QPointF point;               ///< points
+    QPointF point; ///< points
     // Texts: the text, its placement in scene coordinates and its outline, made when first painted
     // (a cache, hence mutable).
     std::shared_ptr<ViewerText> text;
-    QTransform textTransform;    ///< glyph coordinates to scene coordinates
+    QTransform textTransform; ///< glyph coordinates to scene coordinates
     mutable std::shared_ptr<QPainterPath> glyphs;
 };
 
@@ -276,10 +281,18 @@ void ViewerScene::AddText(const ViewerText& text)
         dx = -advance;
     double dy = 0; // glyph coordinates point down from the baseline
     switch (text.vAlign) {
-    case ViewerVAlign::Baseline: dy = 0; break;
-    case ViewerVAlign::Bottom: dy = -font.descent; break;
-    case ViewerVAlign::Middle: dy = font.capHeight / 2; break;
-    case ViewerVAlign::Top: dy = font.capHeight; break;
+    case ViewerVAlign::Baseline:
+        dy = 0;
+        break;
+    case ViewerVAlign::Bottom:
+        dy = -font.descent;
+        break;
+    case ViewerVAlign::Middle:
+        dy = font.capHeight / 2;
+        break;
+    case ViewerVAlign::Top:
+        dy = font.capHeight;
+        break;
     }
 
     Item item;
@@ -328,18 +341,16 @@ void ViewerScene::Finish()
         tile.used = true;
         switch (item.kind) {
         case Item::Kind::Stroke: {
-            auto it = std::find_if(tile.strokes.begin(), tile.strokes.end(), [&](const Tile::Stroke& s) {
-                return s.colour == item.colour && s.lineweight == item.lineweight;
-            });
+            auto it = std::find_if(tile.strokes.begin(), tile.strokes.end(),
+                [&](const Tile::Stroke& s) { return s.colour == item.colour && s.lineweight == item.lineweight; });
             if (it == tile.strokes.end())
                 it = tile.strokes.insert(tile.strokes.end(), Tile::Stroke { item.colour, item.lineweight, {} });
             it->path.addPath(item.path);
             break;
         }
         case Item::Kind::Fill: {
-            auto it = std::find_if(tile.fills.begin(), tile.fills.end(), [&](const Tile::Fill& f) {
-                return f.colour == item.colour && f.solid == item.solid;
-            });
+            auto it = std::find_if(tile.fills.begin(), tile.fills.end(),
+                [&](const Tile::Fill& f) { return f.colour == item.colour && f.solid == item.solid; });
             if (it == tile.fills.end()) {
                 it = tile.fills.insert(tile.fills.end(), Tile::Fill { item.colour, item.solid, {} });
                 it->path.setFillRule(Qt::OddEvenFill);
@@ -347,8 +358,12 @@ void ViewerScene::Finish()
             it->path.addPath(item.path);
             break;
         }
-        case Item::Kind::Text: tile.texts.push_back(&item); break;
-        case Item::Kind::Point: tile.points.push_back(&item); break;
+        case Item::Kind::Text:
+            tile.texts.push_back(&item);
+            break;
+        case Item::Kind::Point:
+            tile.points.push_back(&item);
+            break;
         }
     }
     for (Tile& tile : grid)
@@ -365,7 +380,10 @@ QRectF ViewerScene::Extents() const
         QPointF(e.right() + m_origin->x(), m_origin->y() - e.top()));
 }
 
-std::size_t ViewerScene::ItemCount() const { return m_items.size(); }
+std::size_t ViewerScene::ItemCount() const
+{
+    return m_items.size();
+}
 
 ViewerView ViewerScene::ExtentsView(const QRectF& extents, QSize size)
 {
@@ -479,7 +497,9 @@ void ViewerScene::Paint(QPainter& painter, const ViewerView& view, const ViewerO
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             switch (shape) {
-            case 0: painter.drawPoint(p); break;
+            case 0:
+                painter.drawPoint(p);
+                break;
             case 2:
                 painter.drawLine(QPointF(p.x() - r, p.y()), QPointF(p.x() + r, p.y()));
                 painter.drawLine(QPointF(p.x(), p.y() - r), QPointF(p.x(), p.y() + r));
@@ -488,8 +508,11 @@ void ViewerScene::Paint(QPainter& painter, const ViewerView& view, const ViewerO
                 painter.drawLine(QPointF(p.x() - r, p.y() - r), QPointF(p.x() + r, p.y() + r));
                 painter.drawLine(QPointF(p.x() - r, p.y() + r), QPointF(p.x() + r, p.y() - r));
                 break;
-            case 4: painter.drawLine(p, QPointF(p.x(), p.y() - r)); break;
-            default: break; // 1: nothing
+            case 4:
+                painter.drawLine(p, QPointF(p.x(), p.y() - r));
+                break;
+            default:
+                break; // 1: nothing
             }
             if (mode & 32)
                 painter.drawEllipse(p, r, r);

@@ -33,29 +33,29 @@ enum class ViewerVAlign { Baseline, Bottom, Middle, Top };
 /// One text as the scene draws it.
 struct ViewerText {
     QString text;
-    QPointF anchor;              ///< drawing coordinates of the alignment point
-    double height = 1;           ///< capital height, drawing units
-    double rotationRad = 0;      ///< counterclockwise from drawing +x
+    QPointF anchor; ///< drawing coordinates of the alignment point
+    double height = 1; ///< capital height, drawing units
+    double rotationRad = 0; ///< counterclockwise from drawing +x
     double widthFactor = 1;
     ViewerHAlign hAlign = ViewerHAlign::Left;
     ViewerVAlign vAlign = ViewerVAlign::Baseline;
-    QString fontFamily;          ///< the family the glyphs come from (already substituted)
-    int colour = 7;              ///< CAD colour index 1–255
+    QString fontFamily; ///< the family the glyphs come from (already substituted)
+    int colour = 7; ///< CAD colour index 1–255
 };
 
 /// How a view looks at the drawing.
 struct ViewerView {
-    QPointF centre;              ///< drawing coordinates at the middle of the canvas
-    double scale = 1;            ///< pixels per drawing unit
-    QSize size;                  ///< canvas size in pixels
+    QPointF centre; ///< drawing coordinates at the middle of the canvas
+    double scale = 1; ///< pixels per drawing unit
+    QSize size; ///< canvas size in pixels
 };
 
 /// Display settings read from the document when painting.
 struct ViewerOptions {
     bool darkBackground = true;
     bool showLineweights = false; ///< the document's lineweight display
-    int pointMode = 0;            ///< PDMODE
-    double pointSize = 0;         ///< PDSIZE: > 0 drawing units, 0 = 5 % of the view height, < 0 = percent of it
+    int pointMode = 0; ///< PDMODE
+    double pointSize = 0; ///< PDSIZE: > 0 drawing units, 0 = 5 % of the view height, < 0 = percent of it
     friend bool operator==(const ViewerOptions&, const ViewerOptions&) = default;
 };
 
@@ -101,7 +101,7 @@ private:
     std::optional<QPointF> m_origin;
     std::vector<Item> m_items;
     std::vector<Tile> m_tiles;
-    QRectF m_sceneExtents;       ///< scene coordinates
+    QRectF m_sceneExtents; ///< scene coordinates
 };
 
 } // namespace qv::drawing

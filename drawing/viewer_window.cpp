@@ -20,13 +20,14 @@ namespace {
 const QString kWindowTitle = QStringLiteral("Quorvane 图形");
 const QString kFileFilter = QStringLiteral("图形文件 (*.dxf)");
 
-std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+std::filesystem::path ToPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
 } // namespace
 
 ViewerWindow::ViewerWindow(CadApplication& application, engine::UserPort& messages, QWidget* parent)
-    : QMainWindow(parent)
-    , m_application(application)
-    , m_messages(messages)
+    : QMainWindow(parent), m_application(application), m_messages(messages)
 {
     setObjectName(QStringLiteral("图形窗口"));
     resize(1200, 800);
@@ -91,9 +92,15 @@ void ViewerWindow::ShowWindow()
 void ViewerWindow::SetWindowState(int state)
 {
     switch (state) {
-    case 2: showMinimized(); break;
-    case 3: showMaximized(); break;
-    default: showNormal(); break;
+    case 2:
+        showMinimized();
+        break;
+    case 3:
+        showMaximized();
+        break;
+    default:
+        showNormal();
+        break;
     }
 }
 
@@ -225,8 +232,8 @@ void ViewerWindow::SaveAs()
 {
     if (!m_document)
         return;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("图形另存为"),
-        QString::fromStdU16String(m_document->Path().u16string()), kFileFilter);
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("图形另存为"), QString::fromStdU16String(m_document->Path().u16string()), kFileFilter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive))

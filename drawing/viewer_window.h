@@ -76,7 +76,7 @@ private:
     ViewerCanvas* m_canvas = nullptr;
     QLabel* m_coordinates = nullptr;
     bool m_darkBackground = true;
-    bool m_rebuild = true;       ///< the next refresh rebuilds the whole scene
+    bool m_rebuild = true; ///< the next refresh rebuilds the whole scene
     Signature m_built;
     double m_lastBuildMs = 0;
 };

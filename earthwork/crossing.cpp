@@ -1,8 +1,8 @@
 #include "earthwork/crossing.h"
 
+#include "drawing/plan_drawing_open.h"
 #include "earthwork/crossing_workbook.h"
 #include "engine/arc_element.h"
-#include "drawing/plan_drawing_open.h"
 #include "engine/text.h"
 
 #include <cmath>
@@ -71,8 +71,8 @@ std::vector<CrossingRow> TableRows(const std::array<Block, 4>& blocks, double sp
     std::vector<CrossingRow> rows;
     int sheetRow = kFirstTableRow;
     for (const Block& block : blocks) {
-        const engine::ElementRecord element = engine::ArcElement(block.start.x, block.start.y,
-            block.startAzimuthRad, block.radiusM, block.lengthM);
+        const engine::ElementRecord element
+            = engine::ArcElement(block.start.x, block.start.y, block.startAzimuthRad, block.radiusM, block.lengthM);
         const auto add = [&](int k, double s) {
             mxk.ElementPoint(s, 0, kSquareSkew, element);
             rows.push_back({ sheetRow++, k, engine::StationTextFixed(s, block.prefix),
@@ -92,8 +92,8 @@ std::vector<CrossingRow> TableRows(const std::array<Block, 4>& blocks, double sp
 
 void Draw(drawing::CadConnection& cad, const CrossingInput& input, const CrossingPoints& p)
 {
-    using drawing::DrawSurveyPolyline;
     using drawing::DrawingCoordinate;
+    using drawing::DrawSurveyPolyline;
     const double a = input.mainAzimuthRad;
     const double b = input.sideAngleRad;
     const auto& v = p.vertices;
@@ -200,10 +200,10 @@ std::vector<std::pair<std::string_view, SurveyPoint>> NamedPoints(const Crossing
     const auto& o = p.centres;
     const auto& v = p.vertices;
     return { { "M+", p.mainAhead }, { "M-", p.mainBehind }, { "S+", p.sideAhead }, { "S-", p.sideBehind },
-        { "5", p.p5 }, { "9", p.p9 }, { "20", p.p20 }, { "16", p.p16 }, { "8", p.p8 }, { "17", p.p17 },
-        { "12", p.p12 }, { "13", p.p13 }, { "O1", o[0] }, { "O2", o[1] }, { "O3", o[2] }, { "O4", o[3] },
-        { "6", p.p6 }, { "7", p.p7 }, { "10", p.p10 }, { "11", p.p11 }, { "14", p.p14 }, { "15", p.p15 },
-        { "18", p.p18 }, { "19", p.p19 }, { "V1", v[0] }, { "V2", v[1] }, { "V3", v[2] }, { "V4", v[3] } };
+        { "5", p.p5 }, { "9", p.p9 }, { "20", p.p20 }, { "16", p.p16 }, { "8", p.p8 }, { "17", p.p17 }, { "12", p.p12 },
+        { "13", p.p13 }, { "O1", o[0] }, { "O2", o[1] }, { "O3", o[2] }, { "O4", o[3] }, { "6", p.p6 }, { "7", p.p7 },
+        { "10", p.p10 }, { "11", p.p11 }, { "14", p.p14 }, { "15", p.p15 }, { "18", p.p18 }, { "19", p.p19 },
+        { "V1", v[0] }, { "V2", v[1] }, { "V3", v[2] }, { "V4", v[3] } };
 }
 
 CrossingOutcome RunCrossing(const CrossingRequest& request, const std::filesystem::path& dataRoot, engine::Mxk& mxk,

@@ -23,22 +23,22 @@ using drawing::SurveyPoint;
 
 /// The boxes of the screen; nullopt for an empty box.
 struct CrossingRequest {
-    std::optional<double> crossX;          ///< Text1: X of the crossing point C (m)
-    std::optional<double> crossY;          ///< Text2: Y of C (m)
-    std::optional<double> mainAzimuthDms;  ///< Text3: azimuth A of the main road, D.MMSS
-    std::optional<double> sideAngleDms;    ///< Text4: angle B clockwise from the main road to the side road, D.MMSS
+    std::optional<double> crossX; ///< Text1: X of the crossing point C (m)
+    std::optional<double> crossY; ///< Text2: Y of C (m)
+    std::optional<double> mainAzimuthDms; ///< Text3: azimuth A of the main road, D.MMSS
+    std::optional<double> sideAngleDms; ///< Text4: angle B clockwise from the main road to the side road, D.MMSS
     std::array<std::optional<double>, 4> radiiM; ///< Text5–Text8: R1 left ahead … R4 left behind
-    std::optional<double> spacingM;        ///< Text9: spacing d of the listed points
-    std::optional<double> mainWidthM;      ///< Text10: full width L1 of the main road
-    std::optional<double> sideWidthM;      ///< Text11: full width L2 of the side road
-    bool listStations = true;              ///< Check1: also write the station table
+    std::optional<double> spacingM; ///< Text9: spacing d of the listed points
+    std::optional<double> mainWidthM; ///< Text10: full width L1 of the main road
+    std::optional<double> sideWidthM; ///< Text11: full width L2 of the side road
+    bool listStations = true; ///< Check1: also write the station table
 };
 
 /// The numbers of a crossing, angles in radians.
 struct CrossingInput {
     SurveyPoint cross;
     double mainAzimuthRad = 0; ///< A
-    double sideAngleRad = 0;   ///< B, strictly between 0 and π
+    double sideAngleRad = 0; ///< B, strictly between 0 and π
     std::array<double, 4> radiiM {};
     double mainWidthM = 0;
     double sideWidthM = 0;
@@ -47,7 +47,7 @@ struct CrossingInput {
 /// Every point of the crossing, numbered as on the layout sketch.
 struct CrossingPoints {
     SurveyPoint mainAhead, mainBehind, sideAhead, sideBehind; ///< M+ M− S+ S−: the axis ends 200 m out
-    SurveyPoint p5, p9, p20, p16;  ///< main road edges, left and right, at the ahead and behind ends
+    SurveyPoint p5, p9, p20, p16; ///< main road edges, left and right, at the ahead and behind ends
     SurveyPoint p8, p17, p12, p13; ///< side road edges at its behind and ahead ends
     std::array<SurveyPoint, 4> centres; ///< O1 … O4
     SurveyPoint p6, p7, p10, p11, p14, p15, p18, p19; ///< tangent points of corners 1 to 4
@@ -87,8 +87,8 @@ inline constexpr long kMaxStationRows = 1000000;
 struct CrossingOutcome {
     std::optional<CrossingPoints> points; ///< set once the input passed its checks
     bool drawn = false;
-    std::vector<CrossingRow> rows;        ///< the station table (empty without Check1)
-    std::filesystem::path workbook;       ///< the table written; empty when none was
+    std::vector<CrossingRow> rows; ///< the station table (empty without Check1)
+    std::filesystem::path workbook; ///< the table written; empty when none was
 };
 
 /// 计算绘图. Checks, in order and before anything is drawn: every box filled, B strictly between

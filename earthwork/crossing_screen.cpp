@@ -84,9 +84,8 @@ CrossingScreen::CrossingScreen(project::AppContext& context, QWidget* parent) : 
     layout->addLayout(buttons);
 
     connect(calculate, &QPushButton::clicked, this, &CrossingScreen::CalculateAndDraw);
-    connect(view, &QPushButton::clicked, this, [this] {
-        ShowCrossingWorkbook(ui::ToFsPath(m_context.workspace.DataRoot()), m_context.services.user);
-    });
+    connect(view, &QPushButton::clicked, this,
+        [this] { ShowCrossingWorkbook(ui::ToFsPath(m_context.workspace.DataRoot()), m_context.services.user); });
     connect(example, &QPushButton::clicked, this, &CrossingScreen::FillExample);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -12,8 +12,8 @@ constexpr int kHeaderRow = 2;
 constexpr int kFirstDataRow = 3;
 constexpr double kFontSize = 11;
 constexpr double kTitleFontSize = 19;
-constexpr int kFontColumns = 13;         // A to M
-constexpr int kRedColumns = 9;           // A to I
+constexpr int kFontColumns = 13; // A to M
+constexpr int kRedColumns = 9; // A to I
 constexpr std::uint32_t kRed = 0xFF0000; // the figures outside the frame
 constexpr int kBlue = 5;
 /// The frame and the blue figures reach two rows past the last closing row.

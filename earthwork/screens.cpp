@@ -1,9 +1,9 @@
 #include "earthwork/screens.h"
 
+#include "earthwork/crossing_screen.h"
 #include "earthwork/structure_calculator_screen.h"
 #include "earthwork/structure_screen.h"
 #include "earthwork/subgrade_screen.h"
-#include "earthwork/crossing_screen.h"
 #include "project/app_context.h"
 #include "ui/screen_host.h"
 

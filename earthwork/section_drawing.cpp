@@ -29,17 +29,20 @@ constexpr double kSideSlopeRotation = 0.56409342;
 constexpr const char* kSideSlopeText = "1:1.5";
 constexpr int kSectionsPerColumn = 10;
 
-SheetPoint Midpoint(SheetPoint a, SheetPoint b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+SheetPoint Midpoint(SheetPoint a, SheetPoint b)
+{
+    return { (a.x + b.x) / 2, (a.y + b.y) / 2 };
+}
 
 /// The arrow of slope c about the band's midpoint `m`, its shaft pointing `dir` (1 right, −1 left)
 /// and downhill, C a single barb at its tip. The text stands at C shifted by `leftwardShift` for an
 /// arrow pointing left, by −2.5 for one pointing right.
 SlopeArrow Arrow(SheetPoint m, int dir, double c, double leftwardShift)
 {
-    const SheetPoint a{m.x - 1.5 * dir, m.y + 0.2};
-    const SheetPoint b{a.x + 3 * dir, a.y - 0.03 * std::abs(c)};
-    const SheetPoint tip{b.x - 0.5 * dir, b.y + 0.3};
-    return {{a.x, a.y, b.x, b.y, tip.x, tip.y}, {tip.x + (dir > 0 ? -2.5 : leftwardShift), tip.y}};
+    const SheetPoint a { m.x - 1.5 * dir, m.y + 0.2 };
+    const SheetPoint b { a.x + 3 * dir, a.y - 0.03 * std::abs(c) };
+    const SheetPoint tip { b.x - 0.5 * dir, b.y + 0.3 };
+    return { { a.x, a.y, b.x, b.y, tip.x, tip.y }, { tip.x + (dir > 0 ? -2.5 : leftwardShift), tip.y } };
 }
 
 /// One run of the drawing: the connection and the texts every section adds.
@@ -75,12 +78,12 @@ public:
         m_cad.SetLayer(kSectionLayer);
         std::vector<double> line;
         for (const SheetPoint& point : p)
-            line.insert(line.end(), {point.x, point.y});
+            line.insert(line.end(), { point.x, point.y });
         m_cad.DrawPolyline(line);
         m_cad.SetLayer(kGroundLayer);
-        m_cad.DrawPolyline({p[0].x - 2, origin.y - kToeDown, p[8].x + 2, origin.y - kToeDown});
+        m_cad.DrawPolyline({ p[0].x - 2, origin.y - kToeDown, p[8].x + 2, origin.y - kToeDown });
         m_cad.SetLayer(kAxisLayer);
-        m_cad.DrawPolyline({origin.x, origin.y, origin.x, origin.y - kToeDown});
+        m_cad.DrawPolyline({ origin.x, origin.y, origin.x, origin.y - kToeDown });
         m_cad.Application()->ZoomExtents();
     }
 
@@ -93,7 +96,7 @@ public:
 private:
     void Text(const std::string& text, double x, double y, std::optional<double> rotation = std::nullopt)
     {
-        drawing::Entity& entity = m_cad.ModelSpace().AddText(text, drawing::Vertex{x, y, 0}, kTextHeight);
+        drawing::Entity& entity = m_cad.ModelSpace().AddText(text, drawing::Vertex { x, y, 0 }, kTextHeight);
         drawing::Document& document = m_cad.ActiveDocument();
         document.SetColor(entity, kTextColour);
         if (rotation)
@@ -152,18 +155,18 @@ SheetPoint SectionOrigin(std::int64_t k)
 {
     const std::int64_t g = (k - 1) / kSectionsPerColumn + 1;
     const std::int64_t r = (k - 1) % kSectionsPerColumn + 1;
-    return {100.0 * static_cast<double>(g), 10.0 * static_cast<double>(r)};
+    return { 100.0 * static_cast<double>(g), 10.0 * static_cast<double>(r) };
 }
 
-std::array<SheetPoint, 9> SectionPoints(SheetPoint origin, const engine::SectionResult& left,
-    const engine::SectionResult& right)
+std::array<SheetPoint, 9> SectionPoints(
+    SheetPoint origin, const engine::SectionResult& left, const engine::SectionResult& right)
 {
     const auto at = [&](double offset, double elevation, double centre) {
-        return SheetPoint{RoundHalfEven(origin.x + offset, 3), RoundHalfEven(origin.y + elevation - centre, 3)};
+        return SheetPoint { RoundHalfEven(origin.x + offset, 3), RoundHalfEven(origin.y + elevation - centre, 3) };
     };
     const double hl = left.centreElevation;
     const double hr = right.centreElevation;
-    std::array<SheetPoint, 9> p{};
+    std::array<SheetPoint, 9> p {};
     p[1] = at(-left.totalWidth, left.edge3, hl);
     p[2] = at(-left.width1 - left.width2, left.edge2, hl);
     p[3] = at(-left.width1, left.edge1, hl);
@@ -171,8 +174,8 @@ std::array<SheetPoint, 9> SectionPoints(SheetPoint origin, const engine::Section
     p[5] = at(right.width1, right.edge1, hr);
     p[6] = at(right.width1 + right.width2, right.edge2, hr);
     p[7] = at(right.totalWidth, right.edge3, hr);
-    p[0] = {p[1].x - kToeOut, origin.y - kToeDown};
-    p[8] = {p[7].x + kToeOut, origin.y - kToeDown};
+    p[0] = { p[1].x - kToeOut, origin.y - kToeDown };
+    p[8] = { p[7].x + kToeOut, origin.y - kToeDown };
     return p;
 }
 
@@ -180,7 +183,7 @@ std::vector<double> ElevationMark(SheetPoint at, int d)
 {
     const double x = at.x;
     const double y = at.y;
-    return {x, y + 0.7, x - 0.4, y + 0.7, x, y, x + 0.4, y + 0.7, x, y + 0.7, x, y + 1.7, x + 3.0 * d, y + 1.7};
+    return { x, y + 0.7, x - 0.4, y + 0.7, x, y, x + 0.4, y + 0.7, x, y + 0.7, x, y + 1.7, x + 3.0 * d, y + 1.7 };
 }
 
 std::optional<SlopeArrow> LeftSlopeArrow(SheetPoint outer, SheetPoint inner, double c)
@@ -201,7 +204,7 @@ std::vector<double> FrameVertices(std::int64_t g)
 {
     const double left = 100.0 * static_cast<double>(g) - 30;
     const double right = 100.0 * static_cast<double>(g) + 50;
-    return {left, 0, right, 0, right, 110, left, 110, left, 0};
+    return { left, 0, right, 0, right, 110, left, 110, left, 0 };
 }
 
 SectionDrawingOutcome RunSectionDrawing(const SectionDrawingRequest& request, engine::Mxk& mxk,

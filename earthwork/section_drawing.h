@@ -39,8 +39,8 @@ SheetPoint SectionOrigin(std::int64_t k);
 /// P0 … P8 of the section with origin `origin`: left toe, left outer edge, left ends of bands 2
 /// and 1, centre, right ends of bands 1 and 2, right outer edge, right toe. x rounded to three
 /// decimals, y to three decimals half to even; the toes 7.5 m beyond the edges and 5 m below the centre.
-std::array<SheetPoint, 9> SectionPoints(SheetPoint origin, const engine::SectionResult& left,
-    const engine::SectionResult& right);
+std::array<SheetPoint, 9> SectionPoints(
+    SheetPoint origin, const engine::SectionResult& left, const engine::SectionResult& right);
 
 /// The elevation mark at `at` with its shelf to the right (d = 1) or left (d = −1): seven vertices
 /// as a flat list x1, y1, x2, y2, ….
@@ -68,9 +68,9 @@ struct SectionDrawingRequest {
 
 struct SectionDrawingOutcome {
     enum class End {
-        Refused,      ///< the range could not be walked (told); nothing drawn
+        Refused, ///< the range could not be walked (told); nothing drawn
         NotConnected, ///< the CAD application could not be reached (told)
-        Stopped,      ///< a side's cross-section table has fewer than two records: what is drawn stays, unsaved
+        Stopped, ///< a side's cross-section table has fewer than two records: what is drawn stays, unsaved
         Saved,
         NotSaved, ///< the user kept an existing drawing, or the save failed (told)
     };

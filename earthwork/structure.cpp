@@ -51,8 +51,8 @@ PlanePoint Rounded(PlanePoint p)
     return { engine::RoundHalfEven(p.x, kPointDecimals), engine::RoundHalfEven(p.y, kPointDecimals) };
 }
 
-StructureCalculation Refused(StructureCalculation calculation, std::string_view text, std::string_view title,
-    engine::UserPort& user)
+StructureCalculation Refused(
+    StructureCalculation calculation, std::string_view text, std::string_view title, engine::UserPort& user)
 {
     user.Message(title, text);
     calculation.refusal = std::string(text);
@@ -104,9 +104,8 @@ StructureInputs ParseStructureRecord(std::string_view line)
 
 std::string StructureRecordLine(const StructureInputs& in)
 {
-    return files::JoinFields({ in.station, in.skew, in.leftEnd, in.rightEnd, in.turn, in.leftWingLine,
-        in.rightWingLine, in.left, in.right, in.leftWing, in.rightWing, in.width,
-        std::to_string(static_cast<int>(in.mode)) });
+    return files::JoinFields({ in.station, in.skew, in.leftEnd, in.rightEnd, in.turn, in.leftWingLine, in.rightWingLine,
+        in.left, in.right, in.leftWing, in.rightWing, in.width, std::to_string(static_cast<int>(in.mode)) });
 }
 
 std::array<PlanePoint, 12> TableOrder(const StructurePoints& p)

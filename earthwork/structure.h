@@ -37,18 +37,18 @@ inline constexpr std::string_view kSlopeAngleText = "轴线右夹角范围:0<夹
 
 /// The boxes of one structure as typed (kept as text: the record file stores them unchanged).
 struct StructureInputs {
-    std::string station;       ///< PK: where the axis crosses the centre line
-    std::string skew;          ///< PJ: α, D.MMSS
-    std::string leftEnd;       ///< PJJ: β (DoubleSkew only)
-    std::string rightEnd;      ///< PJJJ: γ (DoubleSkew only)
-    std::string turn;          ///< PJJJJ: θ
-    std::string leftWingLine;  ///< PJ1: δ (DoubleSkew only)
+    std::string station; ///< PK: where the axis crosses the centre line
+    std::string skew; ///< PJ: α, D.MMSS
+    std::string leftEnd; ///< PJJ: β (DoubleSkew only)
+    std::string rightEnd; ///< PJJJ: γ (DoubleSkew only)
+    std::string turn; ///< PJJJJ: θ
+    std::string leftWingLine; ///< PJ1: δ (DoubleSkew only)
     std::string rightWingLine; ///< PJ2: ε (DoubleSkew only)
-    std::string left;          ///< A1: a (m)
-    std::string right;         ///< B1: b (m)
-    std::string leftWing;      ///< c1: c (m)
-    std::string rightWing;     ///< d1: d (m)
-    std::string width;         ///< E1: e (m)
+    std::string left; ///< A1: a (m)
+    std::string right; ///< B1: b (m)
+    std::string leftWing; ///< c1: c (m)
+    std::string rightWing; ///< d1: d (m)
+    std::string width; ///< E1: e (m)
     StructureMode mode = StructureMode::Skew;
 };
 
@@ -59,11 +59,11 @@ StructureInputs ParseStructureRecord(std::string_view line);
 std::string StructureRecordLine(const StructureInputs& inputs);
 
 /// The names of the twelve points in table order, and the boxes that show each (X box, Y box).
-inline constexpr std::array<std::string_view, 12> kStructurePointNames = { "左前", "左中", "左后", "右前", "右中", "右后",
-    "八左前1", "八左中2", "八左后3", "八右前4", "八右中5", "八右后6" };
-inline constexpr std::array<std::array<std::string_view, 2>, 12> kStructurePointBoxes = { { { "X1", "Y1" },
-    { "X5", "Y5" }, { "X2", "Y2" }, { "X3", "Y3" }, { "X6", "Y6" }, { "X4", "Y4" }, { "BX1", "BY1" },
-    { "BX2", "BY2" }, { "BX3", "BY3" }, { "BX4", "BY4" }, { "BX5", "BY5" }, { "BX6", "BY6" } } };
+inline constexpr std::array<std::string_view, 12> kStructurePointNames = { "左前", "左中", "左后", "右前", "右中",
+    "右后", "八左前1", "八左中2", "八左后3", "八右前4", "八右中5", "八右后6" };
+inline constexpr std::array<std::array<std::string_view, 2>, 12> kStructurePointBoxes
+    = { { { "X1", "Y1" }, { "X5", "Y5" }, { "X2", "Y2" }, { "X3", "Y3" }, { "X6", "Y6" }, { "X4", "Y4" },
+        { "BX1", "BY1" }, { "BX2", "BY2" }, { "BX3", "BY3" }, { "BX4", "BY4" }, { "BX5", "BY5" }, { "BX6", "BY6" } } };
 
 /// The twelve points in table order.
 std::array<PlanePoint, 12> TableOrder(const StructurePoints& points);
@@ -79,8 +79,8 @@ struct StructureCalculation {
     bool computed = false; ///< the points were computed
     // Of a computed structure, for the table and the drawing:
     double stationM = 0;
-    double skewDmmss = 0;  ///< the number in PJ
-    PlanePoint centre;     ///< C: the X0 and Y0 texts read back
+    double skewDmmss = 0; ///< the number in PJ
+    PlanePoint centre; ///< C: the X0 and Y0 texts read back
     double tangentRad = 0; ///< φ
     StructurePoints points; ///< rounded to four decimals, as the boxes show them
 };
@@ -103,7 +103,7 @@ std::optional<std::vector<std::string>> ReadStructureRecords(const std::filesyst
 struct RecordOutcome {
     std::optional<std::string> refusal; ///< the message that stopped the writing
     bool written = false; ///< the record was appended
-    bool reload = false;  ///< the list is to be reloaded with its last item chosen
+    bool reload = false; ///< the list is to be reloaded with its last item chosen
 };
 
 /// 记录: checks the fields of the mode, then appends the record (the four extra angles empty in

@@ -20,14 +20,14 @@ inline constexpr std::string_view kCornerTableName = "结构物坐标.csv";
 
 /// The boxes as typed.
 struct CornerInputs {
-    std::string x;       ///< X0: the centre's X (north)
-    std::string y;       ///< Y0: its Y (east)
+    std::string x; ///< X0: the centre's X (north)
+    std::string y; ///< Y0: its Y (east)
     std::string tangent; ///< TX: the road's tangent azimuth t, D.MMSS
-    std::string skew;    ///< PJ: α from the road's forward direction to the axis, D.MMSS
-    std::string left;    ///< A1: a, axis length to the left end (m)
-    std::string right;   ///< B1: b, to the right end (m)
-    std::string front;   ///< c1: c, width from the axis to the front side, square to the axis (m)
-    std::string back;    ///< d1: d, to the back side (m)
+    std::string skew; ///< PJ: α from the road's forward direction to the axis, D.MMSS
+    std::string left; ///< A1: a, axis length to the left end (m)
+    std::string right; ///< B1: b, to the right end (m)
+    std::string front; ///< c1: c, width from the axis to the front side, square to the axis (m)
+    std::string back; ///< d1: d, to the back side (m)
     bool squareEnds = false; ///< ZZ (斜交正做) rather than XZ (斜交斜做)
 };
 

@@ -30,8 +30,8 @@ StructureCalculatorScreen::StructureCalculatorScreen(project::AppContext& contex
     heading->setAlignment(Qt::AlignCenter);
 
     const char* const inputNames[] = { "X0", "Y0", "TX", "PJ", "A1", "B1", "c1", "d1" };
-    const char* const inputCaptions[] = { "结构中心X", "结构中心Y", "结构切线角", "右 夹 角α", "左距a", "右距b", "前距c",
-        "后距d" };
+    const char* const inputCaptions[]
+        = { "结构中心X", "结构中心Y", "结构切线角", "右 夹 角α", "左距a", "右距b", "前距c", "后距d" };
     auto* inputs = new QGroupBox(QStringLiteral("结构参数"));
     auto* inputGrid = new QGridLayout(inputs);
     for (int i = 0; i < 8; ++i) {

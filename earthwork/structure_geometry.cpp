@@ -60,8 +60,8 @@ std::optional<AngleFault> DivisorFault(StructureMode mode, const StructureAngles
     return std::nullopt;
 }
 
-StructurePoints StructureCorners(
-    PlanePoint centre, double tangentRad, StructureMode mode, const StructureAngles& angles, const StructureLengths& lengths)
+StructurePoints StructureCorners(PlanePoint centre, double tangentRad, StructureMode mode,
+    const StructureAngles& angles, const StructureLengths& lengths)
 {
     const double phi = tangentRad;
     const double u = phi + angles.alpha; // the axis, pointing to the right end

@@ -22,8 +22,8 @@ PlanePoint Moved(PlanePoint p, double k, double azimuthRad);
 
 /// The way the barrel ends are cut; the numbers are those of the record file.
 enum class StructureMode {
-    Skew = 1,       ///< 斜交斜做: ends parallel to the road
-    Square = 2,     ///< 斜交正做: ends square to the axis
+    Skew = 1, ///< 斜交斜做: ends parallel to the road
+    Square = 2, ///< 斜交正做: ends square to the axis
     DoubleSkew = 3, ///< 斜交斜斜做: each end and each wing-wall line at its own angle
 };
 
@@ -31,7 +31,7 @@ enum class StructureMode {
 struct StructureAngles {
     double alpha = 0; ///< α: from the road's forward direction to the structure axis, clockwise
     double theta = 0; ///< θ: the wing walls' turn away from the axis
-    double beta = 0;  ///< β: the left barrel end
+    double beta = 0; ///< β: the left barrel end
     double gamma = 0; ///< γ: the right barrel end
     double delta = 0; ///< δ: the left wing-wall line
     double epsilon = 0; ///< ε: the right wing-wall line
@@ -39,24 +39,24 @@ struct StructureAngles {
 
 /// The lengths of a structure (m).
 struct StructureLengths {
-    double left = 0;      ///< a: along the axis from the centre to the left barrel end
-    double right = 0;     ///< b: to the right barrel end
-    double leftWing = 0;  ///< c: the left wing walls' length along the axis
+    double left = 0; ///< a: along the axis from the centre to the left barrel end
+    double right = 0; ///< b: to the right barrel end
+    double leftWing = 0; ///< c: the left wing walls' length along the axis
     double rightWing = 0; ///< d: the right wing walls' length along the axis
-    double width = 0;     ///< e: the barrel width square to the axis
+    double width = 0; ///< e: the barrel width square to the axis
 };
 
 /// The twelve points of a structure. Front is the road's forward direction, left the axis end at −a.
 struct StructurePoints {
-    PlanePoint leftFront, leftMiddle, leftBack;    ///< 左前, 左中 (the axis end L), 左后
+    PlanePoint leftFront, leftMiddle, leftBack; ///< 左前, 左中 (the axis end L), 左后
     PlanePoint rightFront, rightMiddle, rightBack; ///< 右前, 右中 (the axis end R), 右后
-    std::array<PlanePoint, 6> wings;               ///< wing-wall points 1 to 6; 2 and 5 lie on the axis
+    std::array<PlanePoint, 6> wings; ///< wing-wall points 1 to 6; 2 and 5 lie on the axis
 };
 
 /// Why a set of angles cannot be computed: a divisor's sine is (nearly) 0, so a corner would lie
 /// at infinity or metres from nowhere.
 enum class AngleFault {
-    Angle,        ///< one of the angles itself is 0 or 180 degrees
+    Angle, ///< one of the angles itself is 0 or 180 degrees
     AngleAndTurn, ///< the sum or difference of an angle and θ is 0 or 180 degrees
 };
 
@@ -65,8 +65,8 @@ enum class AngleFault {
 std::optional<AngleFault> DivisorFault(StructureMode mode, const StructureAngles& angles);
 
 /// The structure about `centre` on a road heading `tangentRad`. The angles must pass DivisorFault.
-StructurePoints StructureCorners(
-    PlanePoint centre, double tangentRad, StructureMode mode, const StructureAngles& angles, const StructureLengths& lengths);
+StructurePoints StructureCorners(PlanePoint centre, double tangentRad, StructureMode mode,
+    const StructureAngles& angles, const StructureLengths& lengths);
 
 /// The four corners of a barrel alone: 左前, 左后, 右前, 右后.
 struct BarrelCorners {

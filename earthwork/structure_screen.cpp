@@ -111,8 +111,8 @@ StructureScreen::StructureScreen(project::AppContext& context, QWidget* parent) 
     m_azimuth = ui::ResultBox(QStringLiteral("TX"));
     auto* outputs = new QGroupBox(QStringLiteral("计算结果"));
     auto* outputGrid = new QGridLayout(outputs);
-    const std::pair<const char*, QLineEdit*> centre[] = { { "设计中桩X", m_x0 }, { "设计中桩Y", m_y0 },
-        { "设计中桩Z", m_z0 }, { "设计中桩M", m_azimuth } };
+    const std::pair<const char*, QLineEdit*> centre[]
+        = { { "设计中桩X", m_x0 }, { "设计中桩Y", m_y0 }, { "设计中桩Z", m_z0 }, { "设计中桩M", m_azimuth } };
     for (int i = 0; i < 4; ++i) {
         FitCoordinates(centre[i].second);
         outputGrid->addWidget(new QLabel(QString::fromUtf8(centre[i].first)), i / 2, (i % 2) * 3);
@@ -154,8 +154,8 @@ StructureScreen::StructureScreen(project::AppContext& context, QWidget* parent) 
     m_run = ui::ResultBox(QStringLiteral("Text4"));
     auto* slope = new QGroupBox(QStringLiteral("坡长计算"));
     auto* slopeGrid = new QGridLayout(slope);
-    const std::pair<const char*, QLineEdit*> slopeRows[] = { { "高  差", m_height }, { "坡  比", m_ratio },
-        { "夹  角", m_slopeAngle }, { "平斜长", m_run } };
+    const std::pair<const char*, QLineEdit*> slopeRows[]
+        = { { "高  差", m_height }, { "坡  比", m_ratio }, { "夹  角", m_slopeAngle }, { "平斜长", m_run } };
     for (int row = 0; row < 4; ++row) {
         slopeGrid->addWidget(new QLabel(QString::fromUtf8(slopeRows[row].first)), row, 0);
         slopeGrid->addWidget(slopeRows[row].second, row, 1);
@@ -176,8 +176,9 @@ StructureScreen::StructureScreen(project::AppContext& context, QWidget* parent) 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : { calculate, addRecord, editRecords, save, drawPlan, view, quit })
         buttons->addWidget(button);
-    ui::PressOnEnter(calculate, { m_station, m_skew, m_leftEnd, m_rightEnd, m_turn, m_leftWingLine, m_rightWingLine,
-                                    m_left, m_right, m_leftWing, m_rightWing, m_width });
+    ui::PressOnEnter(calculate,
+        { m_station, m_skew, m_leftEnd, m_rightEnd, m_turn, m_leftWingLine, m_rightWingLine, m_left, m_right,
+            m_leftWing, m_rightWing, m_width });
 
     auto* left = new QVBoxLayout;
     left->addWidget(inputs);
@@ -206,8 +207,8 @@ StructureScreen::StructureScreen(project::AppContext& context, QWidget* parent) 
     connect(view, &QPushButton::clicked, this,
         [this] { m_context.services.user.OpenFolder(ui::ToFsPath(m_context.workspace.ResultFolder())); });
     connect(quit, &QPushButton::clicked, this, &StructureScreen::AskToQuit);
-    for (QLineEdit* box : { static_cast<QLineEdit*>(m_height), static_cast<QLineEdit*>(m_ratio),
-             static_cast<QLineEdit*>(m_slopeAngle) })
+    for (QLineEdit* box :
+        { static_cast<QLineEdit*>(m_height), static_cast<QLineEdit*>(m_ratio), static_cast<QLineEdit*>(m_slopeAngle) })
         connect(box, &QLineEdit::textChanged, this, &StructureScreen::UpdateSlope);
 
     SelectMode(StructureMode::Skew);
@@ -305,8 +306,8 @@ void StructureScreen::Save()
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = Std(m_points[i]);
     const double station = m_last ? m_last->stationM : m_station->value();
-    RunSaveStructureTable(station, m_context.mxk.StationPrefix(), texts, ui::ToFsPath(m_context.workspace.ResultFolder()),
-        m_context.services.user);
+    RunSaveStructureTable(station, m_context.mxk.StationPrefix(), texts,
+        ui::ToFsPath(m_context.workspace.ResultFolder()), m_context.services.user);
 }
 
 void StructureScreen::DrawPlan()
@@ -319,8 +320,7 @@ void StructureScreen::DrawPlan()
 
 void StructureScreen::UpdateSlope()
 {
-    const SlopeOutcome outcome
-        = RunSlope(Std(m_height), Std(m_ratio), Std(m_slopeAngle), m_context.services.user);
+    const SlopeOutcome outcome = RunSlope(Std(m_height), Std(m_ratio), Std(m_slopeAngle), m_context.services.user);
     m_run->setText(QString::fromStdString(outcome.run));
     if (outcome.angleReset)
         m_slopeAngle->setText(Text(kSlopeDefaultAngle));

@@ -15,7 +15,10 @@ using engine::RoundTo;
 
 constexpr double kSquareSkew = 90; // D.MMSS: the offset square to the tangent
 
-std::string ProfileOutText() { return std::string(engine::kProfileOutOfRangeText); }
+std::string ProfileOutText()
+{
+    return std::string(engine::kProfileOutOfRangeText);
+}
 
 /// The row of one station after its number and station text, or nullopt when the table ends
 /// before that station.
@@ -94,8 +97,14 @@ std::string StakeElevation(const HalfSection& half, double offset, double t)
     return RoundTo(engine::NumericValue(text) - t, 4);
 }
 
-std::string WidthText(double width) { return engine::GeneralNumberText(engine::RoundHalfEven(width, 3)); }
-std::string SlopeText(double slope) { return RoundTo(slope, 2) + "%"; }
+std::string WidthText(double width)
+{
+    return engine::GeneralNumberText(engine::RoundHalfEven(width, 3));
+}
+std::string SlopeText(double slope)
+{
+    return RoundTo(slope, 2) + "%";
+}
 
 } // namespace
 
@@ -127,7 +136,7 @@ HalfSection ReadHalfSection(engine::Mxk& mxk, double station, bool left)
 
 std::vector<std::string> SectionView::Texts() const
 {
-    std::vector<std::string> texts{station};
+    std::vector<std::string> texts { station };
     texts.insert(texts.end(), elevations.begin(), elevations.end());
     texts.insert(texts.end(), widths.begin(), widths.end());
     texts.insert(texts.end(), slopes.begin(), slopes.end());
@@ -147,7 +156,7 @@ SectionView ViewSection(engine::Mxk& mxk, double station, const std::string& pre
         view.elevations[0] = elevation(r.edge3);
         view.elevations[1] = elevation(r.edge2);
         view.elevations[2] = elevation(r.edge1);
-        view.widths = {WidthText(r.width3), WidthText(r.width2), WidthText(r.width1), WidthText(r.totalWidth)};
+        view.widths = { WidthText(r.width3), WidthText(r.width2), WidthText(r.width1), WidthText(r.totalWidth) };
         view.slopes[0] = SlopeText(r.slope2);
     }
     if (right.Defined()) {
@@ -188,19 +197,19 @@ std::optional<engine::StationSteps> WalkRange(const SubgradeRange& range, engine
 
 StakeOffsets DefaultStakeOffsets()
 {
-    return {-13, -12.25, -6, -1, 0, 1, 6, 12.25, 13};
+    return { -13, -12.25, -6, -1, 0, 1, 6, 12.25, 13 };
 }
 
-SubgradeTableOutcome RunSideStakes(const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user,
-    engine::Progress& progress)
+SubgradeTableOutcome RunSideStakes(
+    const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress)
 {
     std::vector<double> offsets;
-    std::vector<std::string> header{"序号", "桩号"};
+    std::vector<std::string> header { "序号", "桩号" };
     for (const std::optional<double>& offset : request.offsetsM) {
         if (!offset)
             continue;
         offsets.push_back(*offset);
-        header.insert(header.end(), {RoundTo(*offset, 3), "X", "Y", "Z"});
+        header.insert(header.end(), { RoundTo(*offset, 3), "X", "Y", "Z" });
     }
     const double t = request.layerThicknessM;
     const RowMaker row = [&](double s) -> std::optional<std::string> {
@@ -218,12 +227,12 @@ SubgradeTableOutcome RunSideStakes(const SubgradeTableRequest& request, engine::
     return WriteTable(request, "路基批量", files::TableLine(header), row, kStakesDoneText, user, progress);
 }
 
-SubgradeTableOutcome RunBreakPoints(const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user,
-    engine::Progress& progress)
+SubgradeTableOutcome RunBreakPoints(
+    const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress)
 {
-    std::vector<std::string> header{"序号", "桩号"};
+    std::vector<std::string> header { "序号", "桩号" };
     for (int k = 0; k < 7; ++k)
-        header.insert(header.end(), {"偏距", "X", "Y", "Z"});
+        header.insert(header.end(), { "偏距", "X", "Y", "Z" });
     const double t = request.layerThicknessM;
     const RowMaker row = [&](double s) -> std::optional<std::string> {
         const HalfSection left = ReadHalfSection(mxk, s, true);
@@ -241,8 +250,13 @@ SubgradeTableOutcome RunBreakPoints(const SubgradeTableRequest& request, engine:
         const struct {
             double offset, elevation;
         } points[] = {
-            {-l.totalWidth, l.edge3}, {-(l.width1 + l.width2), l.edge2}, {-l.width1, l.edge1}, {0, right.centre},
-            {r.width1, r.edge1}, {r.width1 + r.width2, r.edge2}, {r.totalWidth, r.edge3},
+            { -l.totalWidth, l.edge3 },
+            { -(l.width1 + l.width2), l.edge2 },
+            { -l.width1, l.edge1 },
+            { 0, right.centre },
+            { r.width1, r.edge1 },
+            { r.width1 + r.width2, r.edge2 },
+            { r.totalWidth, r.edge3 },
         };
         std::string fields;
         for (const auto& p : points)

@@ -32,7 +32,7 @@ struct SubgradeOpening {
     engine::CommonRange range;
     std::string rangeLabel; ///< Label1: "【first～last】", empty when alignment and profile do not overlap
     std::string firstStation; ///< PD and PQ, plain number text
-    std::string lastStation;  ///< PZ
+    std::string lastStation; ///< PZ
 };
 
 /// Learns the common range (PointAtStation(0, 0, 0), ElevationAt(0)), tells the user when the
@@ -41,10 +41,10 @@ SubgradeOpening RunOpening(engine::Mxk& mxk, const std::string& prefix, engine::
 
 /// The labels of the section view, each empty when not shown.
 struct SectionView {
-    std::string station;                  ///< PK
+    std::string station; ///< PK
     std::array<std::string, 7> elevations; ///< BZ1 … BZ7: left e3, e2, e1, centre h, right e1, e2, e3
-    std::array<std::string, 8> widths;     ///< BL1 … BL8: left w3, w2, w1, W, right w1, w2, w3, W
-    std::array<std::string, 2> slopes;     ///< BI1, BI2: the band-2 slopes with "%"
+    std::array<std::string, 8> widths; ///< BL1 … BL8: left w3, w2, w1, W, right w1, w2, w3, W
+    std::array<std::string, 2> slopes; ///< BI1, BI2: the band-2 slopes with "%"
 
     /// The 18 texts in the order PK, BZ1 … BZ7, BL1 … BL8, BI1, BI2.
     std::vector<std::string> Texts() const;
@@ -61,8 +61,8 @@ double StepSection(double station, double step, bool forward, const engine::Comm
 /// The station range of the batches as the boxes PQ, PZ, PJJ hold it (an empty box: nullopt).
 struct SubgradeRange {
     std::optional<double> firstStationM; ///< PQ
-    std::optional<double> lastStationM;  ///< PZ
-    double stepM = 0;                    ///< PJJ
+    std::optional<double> lastStationM; ///< PZ
+    double stepM = 0; ///< PJJ
 };
 
 /// The nine side-stake offset boxes, in the order LZ4, LZ3, LZ2, LZ1, LZY, LY1, LY2, LY3, LY4.
@@ -74,7 +74,7 @@ std::optional<engine::StationSteps> WalkRange(const SubgradeRange& range, engine
 /// One half of the cross-section at a station, as CrossSectionAt(station, ∓100.001) leaves it.
 struct HalfSection {
     engine::SectionCover cover = engine::SectionCover::TableShort;
-    double centre = 0;       ///< the centre elevation the call gave (0 outside the profile)
+    double centre = 0; ///< the centre elevation the call gave (0 outside the profile)
     bool profileOut = false; ///< the station lies outside the profile
     engine::SectionResult result; ///< the half's values; only when `cover` is Defined
     bool Defined() const { return cover == engine::SectionCover::Defined; }
@@ -97,10 +97,10 @@ struct SubgradeTableRequest {
 /// How a batch table ended.
 struct SubgradeTableOutcome {
     enum class End {
-        Refused,   ///< told why; nothing written
+        Refused, ///< told why; nothing written
         Completed, ///< every station has its row; told
-        Stopped,   ///< the table ended early, silently
-        Failed,    ///< a write failed; told
+        Stopped, ///< the table ended early, silently
+        Failed, ///< a write failed; told
     };
     End end = End::Refused;
     std::filesystem::path file; ///< the table (empty when refused)
@@ -109,12 +109,12 @@ struct SubgradeTableOutcome {
 
 /// 批量计算中边桩: the side-stake table. Refused ranges and failed writes are told; a station
 /// outside the alignment ends the table silently; a completed table is told.
-SubgradeTableOutcome RunSideStakes(const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user,
-    engine::Progress& progress);
+SubgradeTableOutcome RunSideStakes(
+    const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
 
 /// 断面变化点计算: the break-point table. Ends silently at a station outside the alignment or where
 /// either side's cross-section is not defined.
-SubgradeTableOutcome RunBreakPoints(const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user,
-    engine::Progress& progress);
+SubgradeTableOutcome RunBreakPoints(
+    const SubgradeTableRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
 
 } // namespace qv::earthwork

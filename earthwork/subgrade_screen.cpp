@@ -21,19 +21,22 @@ namespace qv::earthwork {
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // The schematic of the section view, in pixels (y down): two half sections of three bands each
 // on 1:1.5 side slopes, not to scale. The x of the break points from the left toe to the right toe.
 constexpr int kPictureWidth = 760;
 constexpr int kPictureHeight = 240;
-constexpr int kBreakX[9] = {30, 110, 170, 300, 380, 460, 590, 650, 730};
-constexpr int kBreakY[9] = {160, 102, 100, 92, 90, 92, 100, 102, 160};
+constexpr int kBreakX[9] = { 30, 110, 170, 300, 380, 460, 590, 650, 730 };
+constexpr int kBreakY[9] = { 160, 102, 100, 92, 90, 92, 100, 102, 160 };
 constexpr int kGroundY = 160;
 constexpr int kWidthRowY = 182;
 constexpr int kTotalRowY = 212;
 // Label rows of the elevations BZ1 … BZ7 above their points (staggered so neighbours do not meet).
-constexpr int kElevationRowY[7] = {28, 54, 54, 28, 54, 54, 28};
+constexpr int kElevationRowY[7] = { 28, 54, 54, 28, 54, 54, 28 };
 
 /// The fixed picture; its labels are children placed over it.
 class SectionPicture final : public QWidget {
@@ -74,7 +77,7 @@ protected:
         painter.drawLine(kBreakX[1], kTotalRowY, kBreakX[7], kTotalRowY);
         for (int i = 1; i < 8; ++i)
             painter.drawLine(kBreakX[i], kWidthRowY - 4, kBreakX[i], kWidthRowY + 4);
-        for (int i : {1, 4, 7})
+        for (int i : { 1, 4, 7 })
             painter.drawLine(kBreakX[i], kTotalRowY - 4, kBreakX[i], kTotalRowY + 4);
         // Carriageway slope arrows, falling outward.
         painter.setPen(QPen(Qt::darkGreen, 1));
@@ -139,14 +142,14 @@ SubgradeScreen::SubgradeScreen(project::AppContext& context, QWidget* parent) : 
     stepping->addStretch();
 
     // The side stakes.
-    const char* offsetNames[9] = {"LZ4", "LZ3", "LZ2", "LZ1", "LZY", "LY1", "LY2", "LY3", "LY4"};
-    const char* offsetCaptions[9] = {"左宽4", "左宽3", "左宽2", "左宽1", "中桩", "右宽1", "右宽2", "右宽3", "右宽4"};
+    const char* offsetNames[9] = { "LZ4", "LZ3", "LZ2", "LZ1", "LZY", "LY1", "LY2", "LY3", "LY4" };
+    const char* offsetCaptions[9] = { "左宽4", "左宽3", "左宽2", "左宽1", "中桩", "右宽1", "右宽2", "右宽3", "右宽4" };
     const StakeOffsets defaults = DefaultStakeOffsets();
     auto* stakes = new QGroupBox(QStringLiteral("边桩偏距"));
     auto* stakeGrid = new QGridLayout(stakes);
     for (int i = 0; i < 9; ++i) {
-        m_offsets[i] = NamedNumberBox(QString::fromUtf8(offsetNames[i]), Sign::Signed,
-            Text(engine::GeneralNumberText(*defaults[i])));
+        m_offsets[i] = NamedNumberBox(
+            QString::fromUtf8(offsetNames[i]), Sign::Signed, Text(engine::GeneralNumberText(*defaults[i])));
         auto* caption = new QLabel(QString::fromUtf8(offsetCaptions[i]));
         caption->setAlignment(Qt::AlignCenter);
         stakeGrid->addWidget(caption, 0, i);
@@ -162,8 +165,8 @@ SubgradeScreen::SubgradeScreen(project::AppContext& context, QWidget* parent) : 
     auto* batch = new QGroupBox(QStringLiteral("批量计算"));
     auto* batchGrid = new QGridLayout(batch);
     batchGrid->addWidget(m_rangeLabel, 0, 0, 1, 8);
-    const std::pair<const char*, ui::NumberBox*> batchBoxes[] = {
-        {"起点桩号:", m_first}, {"终点桩号:", m_last}, {"桩号间距:", m_batchStep}, {"结构层厚:", m_layer}};
+    const std::pair<const char*, ui::NumberBox*> batchBoxes[]
+        = { { "起点桩号:", m_first }, { "终点桩号:", m_last }, { "桩号间距:", m_batchStep }, { "结构层厚:", m_layer } };
     for (int i = 0; i < 4; ++i) {
         batchGrid->addWidget(new QLabel(QString::fromUtf8(batchBoxes[i].first)), 1, 2 * i);
         batchGrid->addWidget(batchBoxes[i].second, 1, 2 * i + 1);
@@ -175,7 +178,7 @@ SubgradeScreen::SubgradeScreen(project::AppContext& context, QWidget* parent) : 
     auto* view = ui::NamedButton(QStringLiteral("查看"));
     auto* quit = ui::NamedButton(QStringLiteral("退出"), QStringLiteral("退出(&Q)"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {sideStakes, breakPoints, m_drawSections, view, quit})
+    for (QPushButton* button : { sideStakes, breakPoints, m_drawSections, view, quit })
         buttons->addWidget(button);
 
     // Progress and timing.
@@ -195,7 +198,7 @@ SubgradeScreen::SubgradeScreen(project::AppContext& context, QWidget* parent) : 
     progressRow->addWidget(m_count);
     progressRow->addWidget(m_current);
 
-    m_busyControls = {previous, next, stakes, batch, sideStakes, breakPoints, m_drawSections, quit};
+    m_busyControls = { previous, next, stakes, batch, sideStakes, breakPoints, m_drawSections, quit };
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -228,10 +231,11 @@ QWidget* SubgradeScreen::BuildPicture()
     for (int i = 0; i < 7; ++i)
         m_elevations[i] = PictureLabel(picture, QStringLiteral("BZ%1").arg(i + 1), kBreakX[i + 1], kElevationRowY[i]);
     // Bands from the left edge inward, the left total, the bands from the centre outward, the right total.
-    const int bandCentres[6] = {140, 235, 340, 420, 525, 620};
+    const int bandCentres[6] = { 140, 235, 340, 420, 525, 620 };
     for (int i = 0; i < 3; ++i) {
         m_widths[i] = PictureLabel(picture, QStringLiteral("BL%1").arg(i + 1), bandCentres[i], kWidthRowY - 18, 60);
-        m_widths[i + 4] = PictureLabel(picture, QStringLiteral("BL%1").arg(i + 5), bandCentres[i + 3], kWidthRowY - 18, 60);
+        m_widths[i + 4]
+            = PictureLabel(picture, QStringLiteral("BL%1").arg(i + 5), bandCentres[i + 3], kWidthRowY - 18, 60);
     }
     m_widths[3] = PictureLabel(picture, QStringLiteral("BL4"), (kBreakX[1] + kBreakX[4]) / 2, kTotalRowY - 18);
     m_widths[7] = PictureLabel(picture, QStringLiteral("BL8"), (kBreakX[4] + kBreakX[7]) / 2, kTotalRowY - 18);
@@ -242,7 +246,10 @@ QWidget* SubgradeScreen::BuildPicture()
     return picture;
 }
 
-std::string SubgradeScreen::Prefix() const { return m_context.workspace.StationPrefix().toStdString(); }
+std::string SubgradeScreen::Prefix() const
+{
+    return m_context.workspace.StationPrefix().toStdString();
+}
 
 void SubgradeScreen::Open()
 {
@@ -276,7 +283,7 @@ void SubgradeScreen::Step(bool forward)
 
 SubgradeRange SubgradeScreen::Range() const
 {
-    return {BoxValue(m_first), BoxValue(m_last), m_batchStep->value()};
+    return { BoxValue(m_first), BoxValue(m_last), m_batchStep->value() };
 }
 
 SubgradeTableRequest SubgradeScreen::TableRequest() const
@@ -295,7 +302,7 @@ void SubgradeScreen::WriteTable(bool sideStakes)
 {
     const SubgradeTableRequest request = TableRequest();
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services);
+    ui::WindowProgress progress({ m_progress, m_percent, m_count, m_current, m_current }, m_context.services);
     if (sideStakes)
         RunSideStakes(request, m_context.mxk, m_context.services.user, progress);
     else
@@ -310,11 +317,11 @@ void SubgradeScreen::DrawSections()
     SectionDrawingRequest request;
     request.range = Range();
     request.prefix = Prefix();
-    request.drawingPath = SectionDrawingPath(ui::ToFsPath(m_context.workspace.ResultFolder()),
-        m_context.workspace.CurrentProject().toStdString());
+    request.drawingPath = SectionDrawingPath(
+        ui::ToFsPath(m_context.workspace.ResultFolder()), m_context.workspace.CurrentProject().toStdString());
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services,
-        {1, 2, QString::fromUtf8(kSectionsTimeCaption)});
+    ui::WindowProgress progress({ m_progress, m_percent, m_count, m_current, m_current }, m_context.services,
+        { 1, 2, QString::fromUtf8(kSectionsTimeCaption) });
     RunSectionDrawing(request, m_context.mxk, *m_context.cad, m_context.services.user, progress);
 }
 

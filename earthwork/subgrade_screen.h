@@ -41,24 +41,24 @@ private:
     project::AppContext& m_context;
     engine::CommonRange m_range;
 
-    ui::NumberBox* m_station = nullptr;   // PD
-    ui::NumberBox* m_stepSize = nullptr;  // PDJ
-    ui::NumberBox* m_first = nullptr;     // PQ
-    ui::NumberBox* m_last = nullptr;      // PZ
+    ui::NumberBox* m_station = nullptr; // PD
+    ui::NumberBox* m_stepSize = nullptr; // PDJ
+    ui::NumberBox* m_first = nullptr; // PQ
+    ui::NumberBox* m_last = nullptr; // PZ
     ui::NumberBox* m_batchStep = nullptr; // PJJ
-    ui::NumberBox* m_layer = nullptr;     // PH
-    std::array<ui::NumberBox*, 9> m_offsets{}; // LZ4 … LY4
-    QLabel* m_stationLabel = nullptr;     // PK
-    std::array<QLabel*, 7> m_elevations{}; // BZ1 … BZ7
-    std::array<QLabel*, 8> m_widths{};     // BL1 … BL8
-    std::array<QLabel*, 2> m_slopes{};     // BI1, BI2
-    QLabel* m_rangeLabel = nullptr;        // Label1
-    QProgressBar* m_progress = nullptr;    // ProgressBar1
-    QLabel* m_percent = nullptr;           // Label20
-    QLabel* m_count = nullptr;             // Label21
-    QLabel* m_current = nullptr;           // Label22
+    ui::NumberBox* m_layer = nullptr; // PH
+    std::array<ui::NumberBox*, 9> m_offsets {}; // LZ4 … LY4
+    QLabel* m_stationLabel = nullptr; // PK
+    std::array<QLabel*, 7> m_elevations {}; // BZ1 … BZ7
+    std::array<QLabel*, 8> m_widths {}; // BL1 … BL8
+    std::array<QLabel*, 2> m_slopes {}; // BI1, BI2
+    QLabel* m_rangeLabel = nullptr; // Label1
+    QProgressBar* m_progress = nullptr; // ProgressBar1
+    QLabel* m_percent = nullptr; // Label20
+    QLabel* m_count = nullptr; // Label21
+    QLabel* m_current = nullptr; // Label22
     QPushButton* m_drawSections = nullptr; // 绘横断面图
-    std::vector<QWidget*> m_busyControls;  // disabled while a batch runs
+    std::vector<QWidget*> m_busyControls; // disabled while a batch runs
 };
 
 } // namespace qv::earthwork

@@ -10,7 +10,10 @@ namespace {
 constexpr long kMinPanels = 20;
 constexpr long kMaxPanels = 1000000;
 
-double Curvature(double radius) { return radius == 0 ? 0.0 : 1.0 / radius; }
+double Curvature(double radius)
+{
+    return radius == 0 ? 0.0 : 1.0 / radius;
+}
 
 } // namespace
 
@@ -37,8 +40,8 @@ double AzimuthDegrees(double tangentRad)
     return SnapWholeDegree(d);
 }
 
-ElementGeometry ComputeElementPoint(double station, double offset, double skewRad, const ElementRecord& e,
-                                    double startAzimuthRad)
+ElementGeometry ComputeElementPoint(
+    double station, double offset, double skewRad, const ElementRecord& e, double startAzimuthRad)
 {
     const double a = startAzimuthRad;
     const double k0 = Curvature(e.startRadius);

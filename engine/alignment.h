@@ -30,12 +30,12 @@ inline constexpr ElementRecord kGapElement {};
 
 /// The numbers `ElementPoint` computes, before any text is made of them.
 struct ElementGeometry {
-    double centreX = 0;    ///< point on the centre line (m)
+    double centreX = 0; ///< point on the centre line (m)
     double centreY = 0;
-    double x = 0;          ///< offset point (m)
+    double x = 0; ///< offset point (m)
     double y = 0;
     double tangentRad = 0; ///< tangent azimuth at the station, unwrapped and unsnapped (radians)
-    double degrees = 0;    ///< tangent azimuth in decimal degrees, in [0, 360] after the whole-degree snap
+    double degrees = 0; ///< tangent azimuth in decimal degrees, in [0, 360] after the whole-degree snap
 };
 
 /// The number of Simpson panels for a spiral integrated over `length` metres: the length rounded
@@ -47,8 +47,8 @@ long SpiralPanels(double length);
 /// azimuth already converted to radians. A station before the element start is taken the same
 /// distance forward. An element of zero length keeps its start curvature (it has no curvature rate),
 /// so it never yields non-numbers.
-ElementGeometry ComputeElementPoint(double station, double offset, double skewRad, const ElementRecord& element,
-                                    double startAzimuthRad);
+ElementGeometry ComputeElementPoint(
+    double station, double offset, double skewRad, const ElementRecord& element, double startAzimuthRad);
 
 /// The element that holds `station`: the first in table order with start <= station <= end, or
 /// nullptr when none does (a gap in the table).

@@ -2,8 +2,8 @@
 
 namespace qv::engine {
 
-double ContinuousStation(std::span<const BreakRecord> breaks, double p, double windowStart, double windowEnd,
-                         bool leadingZeroLabel)
+double ContinuousStation(
+    std::span<const BreakRecord> breaks, double p, double windowStart, double windowEnd, bool leadingZeroLabel)
 {
     const BreakRecord* brk = nullptr;
     for (const BreakRecord& b : breaks) {

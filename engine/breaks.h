@@ -18,7 +18,7 @@ struct BreakRecord {
 /// `before` lies in [windowStart, windowEnd). `leadingZeroLabel` tells whether the label's decimal
 /// text begins with the digit 0 while the label is not 0: such a label inside a stepped-back stretch
 /// keeps its value instead of taking the occurrence after the break.
-double ContinuousStation(std::span<const BreakRecord> breaks, double station, double windowStart, double windowEnd,
-                         bool leadingZeroLabel);
+double ContinuousStation(
+    std::span<const BreakRecord> breaks, double station, double windowStart, double windowEnd, bool leadingZeroLabel);
 
 } // namespace qv::engine

@@ -13,9 +13,15 @@ namespace {
 // Samples per run of the search.
 constexpr std::size_t kRunLength = 16;
 
-double Curvature(double radius) { return radius == 0 ? 0.0 : 1.0 / radius; }
+double Curvature(double radius)
+{
+    return radius == 0 ? 0.0 : 1.0 / radius;
+}
 
-bool IsSpiral(const ElementRecord& e) { return e.startRadius != e.endRadius; }
+bool IsSpiral(const ElementRecord& e)
+{
+    return e.startRadius != e.endRadius;
+}
 
 } // namespace
 
@@ -92,7 +98,7 @@ CentreLineSamples::CentreLineSamples(std::span<const ElementRecord> elements)
 
     for (std::size_t begin = 0; begin < m_samples.size(); begin += kRunLength) {
         Run run { m_samples[begin].x, m_samples[begin].x, m_samples[begin].y, m_samples[begin].y, begin,
-                  std::min(begin + kRunLength, m_samples.size()) };
+            std::min(begin + kRunLength, m_samples.size()) };
         for (std::size_t i = begin; i < run.end; ++i) {
             run.minX = std::min(run.minX, m_samples[i].x);
             run.maxX = std::max(run.maxX, m_samples[i].x);
@@ -103,7 +109,10 @@ CentreLineSamples::CentreLineSamples(std::span<const ElementRecord> elements)
     }
 }
 
-void CentreLineSamples::Add(double station, double x, double y) { m_samples.push_back({ station, x, y }); }
+void CentreLineSamples::Add(double station, double x, double y)
+{
+    m_samples.push_back({ station, x, y });
+}
 
 std::optional<CentreLineSamples::Nearest> CentreLineSamples::NearestWithin(double x, double y, double limit) const
 {

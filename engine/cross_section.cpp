@@ -6,7 +6,7 @@ namespace qv::engine {
 
 SectionCover CoverOf(std::span<const SectionRecord> widths, std::span<const SectionRecord> slopes, double station)
 {
-    for (const std::span<const SectionRecord> table : {widths, slopes}) {
+    for (const std::span<const SectionRecord> table : { widths, slopes }) {
         if (table.size() < 2)
             return SectionCover::TableShort;
         if (station < table.front().station || station > table.back().station)
@@ -19,7 +19,7 @@ std::vector<SectionRecord> OrderedSectionTable(std::span<const SectionRecord> ta
 {
     std::vector<SectionRecord> ordered(table.begin(), table.end());
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const SectionRecord& a, const SectionRecord& b) { return a.station < b.station; });
+        [](const SectionRecord& a, const SectionRecord& b) { return a.station < b.station; });
     return ordered;
 }
 
@@ -33,7 +33,7 @@ std::array<double, 3> InterpolateSection(std::span<const SectionRecord> table, d
         const double run = b.station - a.station;
         if (run == 0)
             return a.values;
-        std::array<double, 3> v{};
+        std::array<double, 3> v {};
         for (std::size_t k = 0; k < 3; ++k)
             v[k] = a.values[k] + (station - a.station) * (b.values[k] - a.values[k]) / run;
         return v;

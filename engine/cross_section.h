@@ -12,7 +12,7 @@ namespace qv::engine {
 /// the values of bands 1, 2, 3 counted from the centre line outward.
 struct SectionRecord {
     double station = 0;
-    std::array<double, 3> values{};
+    std::array<double, 3> values {};
 
     bool operator==(const SectionRecord&) const = default;
 };
@@ -21,7 +21,7 @@ struct SectionRecord {
 enum class SectionCover {
     Defined,
     OutsideTables, ///< the station lies before the first or after the last change station of a table
-    TableShort,    ///< a table has fewer than two records
+    TableShort, ///< a table has fewer than two records
 };
 
 /// The cover of the ordered `widths` and `slopes` tables at `station`, each table checked in that

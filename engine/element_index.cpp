@@ -47,10 +47,10 @@ ElementIndex::ElementIndex(std::span<const ElementRecord> elements)
     for (const ElementRecord& e : elements) {
         if (!(e.startStation <= e.endStation))
             continue;
-        const auto first = static_cast<std::size_t>(
-            std::lower_bound(m_ends.begin(), m_ends.end(), e.startStation) - m_ends.begin());
-        const auto last = static_cast<std::size_t>(
-            std::lower_bound(m_ends.begin(), m_ends.end(), e.endStation) - m_ends.begin());
+        const auto first
+            = static_cast<std::size_t>(std::lower_bound(m_ends.begin(), m_ends.end(), e.startStation) - m_ends.begin());
+        const auto last
+            = static_cast<std::size_t>(std::lower_bound(m_ends.begin(), m_ends.end(), e.endStation) - m_ends.begin());
         for (std::size_t i = freeEnds.From(first); i <= last; i = freeEnds.From(i)) {
             m_atEnd[i] = &e;
             freeEnds.Take(i);

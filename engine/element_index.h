@@ -24,7 +24,7 @@ public:
 
 private:
     std::vector<double> m_ends;
-    std::vector<const ElementRecord*> m_atEnd;   ///< holder of each end station itself
+    std::vector<const ElementRecord*> m_atEnd; ///< holder of each end station itself
     std::vector<const ElementRecord*> m_between; ///< holder of the stations between end i and end i + 1
 };
 

@@ -32,7 +32,10 @@ constexpr long kInverseMaxPanels = 4'000'000;
 // centre points of the walk.
 constexpr double kNearestFootMargin = 0.02;
 
-std::string Round(double v, int places, UserPort& messages) { return RoundText(v, places, messages).value_or(""); }
+std::string Round(double v, int places, UserPort& messages)
+{
+    return RoundText(v, places, messages).value_or("");
+}
 
 // Finite, and finite still when scaled for a text of six decimals: a number too large for that
 // would be written as "Inf".
@@ -41,17 +44,29 @@ bool Finite(std::initializer_list<double> values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v * 1e6); });
 }
 
-std::string FileName(std::string_view name) { return "“" + std::string(name) + "”"; }
+std::string FileName(std::string_view name)
+{
+    return "“" + std::string(name) + "”";
+}
 
 // Places of the files in ParameterTables::Stamps.
 constexpr std::size_t kElementFile = 0;
 constexpr std::size_t kProfileFile = 1;
 constexpr std::size_t kBreakFile = 6;
-std::size_t WidthFile(RoadSide side) { return side == RoadSide::Left ? 2 : 3; }
-std::size_t SlopeFile(RoadSide side) { return side == RoadSide::Left ? 4 : 5; }
+std::size_t WidthFile(RoadSide side)
+{
+    return side == RoadSide::Left ? 2 : 3;
+}
+std::size_t SlopeFile(RoadSide side)
+{
+    return side == RoadSide::Left ? 4 : 5;
+}
 
 // The snapped azimuth in radians, as the point records hold it.
-double AzimuthRadians(double degrees) { return degrees * kPi / 180; }
+double AzimuthRadians(double degrees)
+{
+    return degrees * kPi / 180;
+}
 
 } // namespace
 
@@ -86,13 +101,16 @@ SectionCover Mxk::CrossSectionCoverAt(double station, double offset)
 
 Mxk::Mxk(UserPort& messages) : m_messages(messages) { }
 
-void Mxk::SetParameterFolder(std::filesystem::path folder) { m_tables.SetFolder(std::move(folder)); }
+void Mxk::SetParameterFolder(std::filesystem::path folder)
+{
+    m_tables.SetFolder(std::move(folder));
+}
 
 void Mxk::ElementPoint(double station, double offset, double skew, double startStation, double endStation,
-                       double startX, double startY, double startAzimuth, double startRadius, double endRadius)
+    double startX, double startY, double startAzimuth, double startRadius, double endRadius)
 {
     ElementPoint(station, offset, skew,
-                 ElementRecord { startStation, endStation, startX, startY, startAzimuth, startRadius, endRadius });
+        ElementRecord { startStation, endStation, startX, startY, startAzimuth, startRadius, endRadius });
 }
 
 void Mxk::ElementPoint(double station, double offset, double skew, const ElementRecord& element)
@@ -100,7 +118,8 @@ void Mxk::ElementPoint(double station, double offset, double skew, const Element
     const ElementGeometry g
         = ComputeElementPoint(station, offset, DmsToRadians(skew), element, DmsToRadians(element.startAzimuth));
     m_centrePoint = { g.centreX, g.centreY };
-    m_pointResult = { g.x, g.y, AzimuthRadians(g.degrees), g.degrees, DegreesToDms(g.degrees), DegreesToAngleText(g.degrees) };
+    m_pointResult
+        = { g.x, g.y, AzimuthRadians(g.degrees), g.degrees, DegreesToDms(g.degrees), DegreesToAngleText(g.degrees) };
 }
 
 void Mxk::PointAtStation(double station, double offset, double skew)
@@ -130,20 +149,19 @@ void Mxk::PointAtStation(double station, double offset, double skew)
     ElementPoint(station, offset, skew, element != nullptr ? *element : kGapElement);
     if (!Finite({ m_pointResult.x, m_pointResult.y, m_pointResult.azimuthRad })) {
         stopOutOfRange();
-        const std::string which = element != nullptr
-            ? "第" + std::to_string(element - elements.data() + 1) + "条线元"
-            : std::string("线元之间的空隙");
+        const std::string which = element != nullptr ? "第" + std::to_string(element - elements.data() + 1) + "条线元"
+                                                     : std::string("线元之间的空隙");
         TellOnce(kElementFile, "point " + which,
-                 "桩号" + StationText(station, m_prefix) + "的坐标算不出有限的数值：请检查平曲线参数文件"
-                     + FileName(kElementFileName) + which + "（以及偏距）的数值是否过大！");
+            "桩号" + StationText(station, m_prefix) + "的坐标算不出有限的数值：请检查平曲线参数文件"
+                + FileName(kElementFileName) + which + "（以及偏距）的数值是否过大！");
         return;
     }
-    m_pointText = { Round(m_pointResult.x, 4, m_messages), Round(m_pointResult.y, 4, m_messages),
-                    m_pointResult.azimuthText };
+    m_pointText
+        = { Round(m_pointResult.x, 4, m_messages), Round(m_pointResult.y, 4, m_messages), m_pointResult.azimuthText };
 }
 
-double Mxk::CurveElevation(double station, double pointStation, double pointElevation, double radius,
-                           double gradeIn, double gradeOut)
+double Mxk::CurveElevation(
+    double station, double pointStation, double pointElevation, double radius, double gradeIn, double gradeOut)
 {
     return qv::engine::CurveElevation(station, pointStation, pointElevation, radius, gradeIn, gradeOut);
 }
@@ -163,8 +181,8 @@ std::string Mxk::ElevationAt(double station)
     if (!elevation || !Finite({ *elevation })) {
         if (elevation)
             TellOnce(kProfileFile, "elevation",
-                     "桩号" + StationText(station, m_prefix) + "的高程算不出有限的数值：请检查竖曲线参数文件"
-                         + FileName(kProfileFileName) + "的数值是否过大！");
+                "桩号" + StationText(station, m_prefix) + "的高程算不出有限的数值：请检查竖曲线参数文件"
+                    + FileName(kProfileFileName) + "的数值是否过大！");
         m_profileStatus = kProfileOutOfRange;
         return std::string(kProfileOutOfRangeText);
     }
@@ -205,9 +223,9 @@ SectionValue Mxk::CrossSectionAt(double station, double offset)
     if (!Finite({ r.edge1, r.edge2, r.edge3, r.totalWidth })) {
         const bool left = side == RoadSide::Left;
         TellOnce(WidthFile(side), left ? "section left" : "section right",
-                 "桩号" + StationText(station, m_prefix) + "的横断面算不出有限的数值：请检查横断面参数文件"
-                     + FileName(left ? kLeftWidthFileName : kRightWidthFileName) + "和"
-                     + FileName(left ? kLeftSlopeFileName : kRightSlopeFileName) + "的数值是否过大！");
+            "桩号" + StationText(station, m_prefix) + "的横断面算不出有限的数值：请检查横断面参数文件"
+                + FileName(left ? kLeftWidthFileName : kRightWidthFileName) + "和"
+                + FileName(left ? kLeftSlopeFileName : kRightSlopeFileName) + "的数值是否过大！");
         m_sectionStatus = kSectionTableShort;
         return h;
     }
@@ -284,8 +302,8 @@ Mxk::InverseWalk Mxk::WalkToFoot(double x, double y, double start)
 bool Mxk::ComputeBack(const InverseWalk& walk, double x, double y)
 {
     if (!Finite({ walk.station, walk.across })) {
-        TellOnce(kElementFile, "inverse", "反算的桩号算不出有限的数值：请检查平曲线参数文件" + FileName(kElementFileName)
-                                + "的数值是否过大！");
+        TellOnce(kElementFile, "inverse",
+            "反算的桩号算不出有限的数值：请检查平曲线参数文件" + FileName(kElementFileName) + "的数值是否过大！");
         m_alignmentStatus = kAlignmentOutOfRange;
         return false;
     }
@@ -334,7 +352,7 @@ void Mxk::InverseStation(double x, double y)
     }
     if (placed)
         m_inverseResult = { Round(chosen.station, 3, m_messages), Round(chosen.across, 3, m_messages),
-                            ElevationAt(chosen.station), true };
+            ElevationAt(chosen.station), true };
     else
         m_inverseResult = InverseResult {};
 }

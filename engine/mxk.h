@@ -18,10 +18,10 @@
 
 #include "engine/alignment.h"
 #include "engine/centre_line_samples.h"
-#include "engine/user_port.h"
 #include "engine/parameter_tables.h"
 #include "engine/profile.h"
 #include "engine/text.h"
+#include "engine/user_port.h"
 
 namespace qv::engine {
 
@@ -44,8 +44,7 @@ inline constexpr std::string_view kProfileOutOfRangeText = "竖曲线超限！";
 /// Prefix of the edge elevation that `CrossSectionAt` gives for an offset beyond the outer edge.
 inline constexpr std::string_view kEdgeElevationPrefix = "边高";
 /// The message (title "提示") of a project without line elements.
-inline constexpr std::string_view kNoElementMessage =
-    "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！";
+inline constexpr std::string_view kNoElementMessage = "错误提示：请检查您的平曲线参数，坐标计算至少需要一条线元参数！";
 /// Title of the messages about parameter files that cannot be read or computed with.
 inline constexpr std::string_view kFileFaultTitle = "错误提示";
 
@@ -134,8 +133,8 @@ public:
 
     /// Point of one element at `station` with `offset` (m) at `skew` (D.MMSS) clockwise from the
     /// tangent; element fields as in `ElementRecord`. Fills `centrePoint()` and `pointResult()`.
-    void ElementPoint(double station, double offset, double skew, double startStation, double endStation,
-                      double startX, double startY, double startAzimuth, double startRadius, double endRadius);
+    void ElementPoint(double station, double offset, double skew, double startStation, double endStation, double startX,
+        double startY, double startAzimuth, double startRadius, double endRadius);
     void ElementPoint(double station, double offset, double skew, const ElementRecord& element);
 
     /// Point of the project's alignment at `station` with `offset` (m) at `skew` (D.MMSS, 90 square to
@@ -147,8 +146,8 @@ public:
     void PointAtStation(double station, double offset, double skew);
 
     /// Elevation at `station` near one grade-change point (see the free function in profile.h).
-    static double CurveElevation(double station, double pointStation, double pointElevation, double radius,
-                                 double gradeIn, double gradeOut);
+    static double CurveElevation(
+        double station, double pointStation, double pointElevation, double radius, double gradeIn, double gradeOut);
 
     /// Design elevation text of the centre line at `station` (four decimals, or "竖曲线超限！").
     /// Sets `profileRange()` and `profileStatus()`. Shows a message only when the profile file cannot

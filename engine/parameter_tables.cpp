@@ -16,11 +16,14 @@ namespace {
 // changing; such a reading is used once and never reused.
 constexpr std::int64_t kSettledNs = 2'100'000'000;
 
-std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+std::int64_t Nanoseconds(const timespec& t)
+{
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 bool Stat(const std::filesystem::path& path, FileStamp& stamp)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
         return false;
     stamp.device = st.st_dev;
@@ -114,8 +117,8 @@ template class CachedTable<BreakRecord>;
 void ParameterTables::SetFolder(std::filesystem::path folder)
 {
     m_folder = std::move(folder);
-    const std::string_view names[] = { kElementFileName,   kProfileFileName,    kLeftWidthFileName, kRightWidthFileName,
-                                       kLeftSlopeFileName, kRightSlopeFileName, kBreakFileName };
+    const std::string_view names[] = { kElementFileName, kProfileFileName, kLeftWidthFileName, kRightWidthFileName,
+        kLeftSlopeFileName, kRightSlopeFileName, kBreakFileName };
     for (std::size_t i = 0; i < m_paths.size(); ++i)
         m_paths[i] = m_folder.empty() ? std::filesystem::path() : m_folder / names[i];
 }
@@ -143,11 +146,17 @@ std::span<const ElementRecord> ParameterTables::Elements()
 
 std::array<FileStamp, 7> ParameterTables::Stamps() const
 {
-    return { m_elements.Stamp(),  m_profile.Stamp(),   m_widths[0].Stamp(), m_widths[1].Stamp(),
-             m_slopes[0].Stamp(), m_slopes[1].Stamp(), m_breaks.Stamp() };
+    return { m_elements.Stamp(), m_profile.Stamp(), m_widths[0].Stamp(), m_widths[1].Stamp(), m_slopes[0].Stamp(),
+        m_slopes[1].Stamp(), m_breaks.Stamp() };
 }
-std::span<const ProfilePoint> ParameterTables::Profile() { return Read(m_profile, m_paths[1]); }
-std::span<const BreakRecord> ParameterTables::Breaks() { return Read(m_breaks, m_paths[6]); }
+std::span<const ProfilePoint> ParameterTables::Profile()
+{
+    return Read(m_profile, m_paths[1]);
+}
+std::span<const BreakRecord> ParameterTables::Breaks()
+{
+    return Read(m_breaks, m_paths[6]);
+}
 
 std::span<const SectionRecord> ParameterTables::Widths(RoadSide side)
 {

@@ -23,8 +23,8 @@ double Grade(const ProfilePoint& from, const ProfilePoint& to)
 
 } // namespace
 
-double CurveElevation(double s, double pointStation, double pointElevation, double radius, double gradeIn,
-                      double gradeOut)
+double CurveElevation(
+    double s, double pointStation, double pointElevation, double radius, double gradeIn, double gradeOut)
 {
     const double t = radius * std::abs(gradeOut - gradeIn) / 2;
     const double sign = gradeOut >= gradeIn ? 1.0 : -1.0;
@@ -57,8 +57,8 @@ std::optional<double> ProfileElevation(std::span<const ProfilePoint> p, double s
     std::size_t i = 1;
     while (i < n - 2 && s > p[i + 1].station - tangent(i + 1))
         ++i;
-    return CurveElevation(s, p[i].station, p[i].elevation, p[i].radius + kRadiusGuard, Grade(p[i - 1], p[i]),
-                          Grade(p[i], p[i + 1]));
+    return CurveElevation(
+        s, p[i].station, p[i].elevation, p[i].radius + kRadiusGuard, Grade(p[i - 1], p[i]), Grade(p[i], p[i + 1]));
 }
 
 } // namespace qv::engine

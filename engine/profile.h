@@ -21,8 +21,8 @@ struct ProfilePoint {
 /// vertical-curve radius `radius` (m, > 0) between the grades `gradeIn` and `gradeOut` (ratios,
 /// positive rising with station): on the tangent of the side of s, or on the parabola within the
 /// tangent length R·|gradeOut − gradeIn|/2 of the point.
-double CurveElevation(double s, double pointStation, double pointElevation, double radius, double gradeIn,
-                      double gradeOut);
+double CurveElevation(
+    double s, double pointStation, double pointElevation, double radius, double gradeIn, double gradeOut);
 
 /// Elevation of the profile at station `s` (not rounded), or nothing when the profile has fewer
 /// than two points or `s` lies outside the stations of its first and last point.

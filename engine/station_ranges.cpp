@@ -25,7 +25,7 @@ std::optional<StationRange> LearnAlignmentRange(Mxk& mxk)
     mxk.PointAtStation(0, 0, 0);
     // An empty table leaves the range {0, 0} with station 0 out of it, while a table whose range is
     // {0, 0} holds station 0: no copy of the table is needed to tell them apart.
-    if (mxk.alignmentStatus() == kAlignmentOutOfRange && mxk.alignmentRange() == StationRange{})
+    if (mxk.alignmentStatus() == kAlignmentOutOfRange && mxk.alignmentRange() == StationRange {})
         return std::nullopt;
     return mxk.alignmentRange();
 }
@@ -61,7 +61,7 @@ bool WalkStartsInRange(Mxk& mxk, double first, WalkTable table, const std::strin
             return true;
         range = mxk.alignmentRange();
         // An empty range: the project has no line element, and the engine has shown its message.
-        if (range == StationRange{})
+        if (range == StationRange {})
             return false;
     } else {
         mxk.ElevationAt(first);

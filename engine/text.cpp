@@ -74,7 +74,10 @@ std::string PlacePoint(std::string digits, int minIntegerDigits, int decimals)
     return digits;
 }
 
-bool AllZeros(std::string_view digits) { return digits.find_first_not_of('0') == std::string_view::npos; }
+bool AllZeros(std::string_view digits)
+{
+    return digits.find_first_not_of('0') == std::string_view::npos;
+}
 
 // The whole-number text of an integer-valued double of any size.
 std::string IntegerDigits(double wholeValue)
@@ -101,11 +104,17 @@ std::string AngleText(double degrees, double minutes, double seconds)
 }
 
 // Whole minutes of the D.MMSS fraction f, read with the tolerance above.
-double DmsMinutes(double fraction) { return Int(100 * fraction + kMinuteTolerance); }
+double DmsMinutes(double fraction)
+{
+    return Int(100 * fraction + kMinuteTolerance);
+}
 
 } // namespace
 
-double Int(double v) { return std::floor(v); }
+double Int(double v)
+{
+    return std::floor(v);
+}
 
 double RoundHalfEven(double v, int places)
 {
@@ -113,7 +122,10 @@ double RoundHalfEven(double v, int places)
     return std::nearbyint(v * scale) / scale;
 }
 
-double NumericValue(std::string_view text) { return files::LeadingNumber(text); }
+double NumericValue(std::string_view text)
+{
+    return files::LeadingNumber(text);
+}
 
 bool IsNumberText(std::string_view text)
 {
@@ -170,7 +182,10 @@ std::string GeneralNumberText(double v)
     return v < 0 ? "-" + text : text;
 }
 
-std::string RoundedNumberText(double v, int places) { return GeneralNumberText(RoundHalfEven(v, places)); }
+std::string RoundedNumberText(double v, int places)
+{
+    return GeneralNumberText(RoundHalfEven(v, places));
+}
 
 std::string FixedText(double v, int minIntegerDigits, int decimals)
 {
@@ -296,14 +311,20 @@ std::string DegreesToAngleText(double degrees)
     return AngleText(d, m, s);
 }
 
-double RadiansToDms(double radians) { return DegreesToDms(radians * 180 / kPi); }
+double RadiansToDms(double radians)
+{
+    return DegreesToDms(radians * 180 / kPi);
+}
 
 std::string AngleTextToDmsText(std::string_view angleText)
 {
     return RoundedText(NumericValue(NumericChars(angleText)) / 10000, 6);
 }
 
-std::string RadiansToAngleText(double radians) { return DegreesToAngleText(radians * 180 / kPi); }
+std::string RadiansToAngleText(double radians)
+{
+    return DegreesToAngleText(radians * 180 / kPi);
+}
 
 std::optional<AngleValue> ConvertAngle(double value, int mode, UserPort& sink)
 {
@@ -401,9 +422,18 @@ double ArcSine(double x)
     return 0;
 }
 
-double MaxOf(double a, double b) { return a > b ? a : b; }
-double MinOf(double a, double b) { return a < b ? a : b; }
-int SignOf(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+double MaxOf(double a, double b)
+{
+    return a > b ? a : b;
+}
+double MinOf(double a, double b)
+{
+    return a < b ? a : b;
+}
+int SignOf(double x)
+{
+    return x > 0 ? 1 : (x < 0 ? -1 : 0);
+}
 
 double WrapRadians(double angleRad)
 {
@@ -450,8 +480,8 @@ int FilterSignedNumberKey(int keyCode)
 
 int FilterNumberKey(int keyCode)
 {
-    const bool accepted = (keyCode >= '0' && keyCode <= '9') || keyCode == '.' || keyCode == kKeyBackspace
-        || keyCode == kKeyEnter;
+    const bool accepted
+        = (keyCode >= '0' && keyCode <= '9') || keyCode == '.' || keyCode == kKeyBackspace || keyCode == kKeyEnter;
     return accepted ? keyCode : 0;
 }
 

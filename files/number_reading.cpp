@@ -1,14 +1,17 @@
 #include "files/number_reading.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 
 namespace qv::files {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The power of ten of the first significant digit of an unsigned decimal number with an optional
 // exponent (its sign tells a number too large from one too small; the exponent is held at ±10^6).
@@ -44,7 +47,10 @@ long DecimalOrder(std::string_view number)
 
 } // namespace
 
-double LeadingNumber(std::string_view text) { return ReadLeadingNumber(text).value; }
+double LeadingNumber(std::string_view text)
+{
+    return ReadLeadingNumber(text).value;
+}
 
 LeadingNumberReading ReadLeadingNumber(std::string_view text)
 {

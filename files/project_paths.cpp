@@ -35,7 +35,10 @@ long NextCodePoint(std::string_view text, std::size_t& i)
 }
 
 // Control characters: C0, DEL and C1 (the latter holds the line break U+0085).
-bool IsControl(long c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool IsControl(long c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 // Blanks a name may not consist of alone (besides the controls among them).
 bool IsBlank(long c)

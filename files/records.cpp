@@ -11,8 +11,14 @@
 namespace qv::files {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 // Creates a missing parameter file, empty, as the first read of a project always has.
 FileStatus CreateEmpty(const std::filesystem::path& path, std::string& detail)

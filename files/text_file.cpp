@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,10 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string SystemReason(int error) { return std::strerror(error); }
+std::string SystemReason(int error)
+{
+    return std::strerror(error);
+}
 
 // Closes a descriptor on every path.
 class Fd {
@@ -116,8 +119,7 @@ WriteResult SaveThrough(
         ::umask(mask);
         ::fchmod(fd.get(), 0666 & ~mask);
     }
-    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0
-        || ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0)
         return removingTemporary(Failure(FileStatus::WriteFailed, errno));
     return {};
 }

@@ -25,15 +25,14 @@ public:
 private:
     /// One table group: the station box, three value boxes and the left/right choice.
     struct Table {
-        std::array<QLineEdit*, 4> boxes{};
+        std::array<QLineEdit*, 4> boxes {};
         QRadioButton* left = nullptr;
         QString leftFile;
         QString rightFile;
     };
     QWidget* BuildTable(Table& table, const QString& title, const QString& prefix, const QStringList& captions,
-                        const QStringList& defaults, const QString& addName, const QString& leftName,
-                        const QString& rightName, const QString& leftCaption, const QString& rightCaption,
-                        ui::NumberBox::Sign valueKeys);
+        const QStringList& defaults, const QString& addName, const QString& leftName, const QString& rightName,
+        const QString& leftCaption, const QString& rightCaption, ui::NumberBox::Sign valueKeys);
     void Append(const Table& table);
 
     AppContext& m_context;

@@ -1,9 +1,9 @@
 #include "project/editor_lines.h"
 
+#include "engine/user_port.h"
 #include "files/records.h"
 #include "files/result_table.h"
 #include "files/text_file.h"
-#include "engine/user_port.h"
 #include "ui/fs_path.h"
 
 namespace qv::project {

@@ -83,7 +83,7 @@ ElementTexts PrepareNextElement(engine::Mxk& mxk, const ElementTexts& boxes)
 {
     const double end = Value(boxes[kEndStation]);
     mxk.ElementPoint(end, 0, 90, Value(boxes[kStartStation]), end, Value(boxes[kStartX]), Value(boxes[kStartY]),
-                     Value(boxes[kStartAzimuth]), Value(boxes[kStartRadius]), Value(boxes[kEndRadius]));
+        Value(boxes[kStartAzimuth]), Value(boxes[kStartRadius]), Value(boxes[kEndRadius]));
     const auto& point = mxk.pointResult();
     ElementTexts next;
     next[kStartStation] = engine::GeneralNumberText(end);

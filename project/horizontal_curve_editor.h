@@ -19,14 +19,12 @@ enum ElementBox { kStartStation, kEndStation, kStartX, kStartY, kStartAzimuth, k
 inline constexpr std::size_t kElementBoxCount = 7;
 using ElementTexts = std::array<std::string, kElementBoxCount>;
 
-inline constexpr const char* kElementMissingText =
-    "缺少数据，请检查七要素的数据完整性，起终点桩号不能相同！";
+inline constexpr const char* kElementMissingText = "缺少数据，请检查七要素的数据完整性，起终点桩号不能相同！";
 inline constexpr const char* kAMarkerLeftText = "请您先计算不完整缓和曲参数线的半径哦！";
-inline constexpr const char* kSpiralDataMissingText =
-    "缺少数据，请输入不完整缓和曲线长度L、参数A和圆半径R！";
+inline constexpr const char* kSpiralDataMissingText = "缺少数据，请输入不完整缓和曲线长度L、参数A和圆半径R！";
 inline constexpr const char* kLargeRadiusDoneText = "根据不完整缓和曲线长度L、参数A和圆半径R，计算大半径完毕！";
-inline constexpr const char* kSmallRadiusDoneText =
-    "根据完整缓和曲线长度L、参数A，计算小半径完毕，请自行添加左右转向系数(±R)！";
+inline constexpr const char* kSmallRadiusDoneText
+    = "根据完整缓和曲线长度L、参数A，计算小半径完毕，请自行添加左右转向系数(±R)！";
 inline constexpr const char* kElementAddedText = "添加计算完毕！";
 
 /// True when a radius box holds a spiral parameter A: its text begins with "0" and its value is

@@ -2,9 +2,9 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
+#include "project/parameter_list.h"
 #include "ui/fs_path.h"
 #include "ui/screen_widgets.h"
-#include "project/parameter_list.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,13 +29,13 @@ struct BoxLayout {
 };
 
 const BoxLayout kBoxLayouts[kElementBoxCount] = {
-    {"KK1", "起点桩号：", nullptr},
-    {"KK2", "终点桩号：", nullptr},
-    {"XXX", "起点坐标X", nullptr},
-    {"YYY", "起点坐标Y", nullptr},
-    {"MMM", "起点方位：", "格式:D.MMSS"},
-    {"BBB", "起点半径：", "半径左负右正直线为0"},
-    {"CCC", "终点半径：", "半径左负右正直线为0"},
+    { "KK1", "起点桩号：", nullptr },
+    { "KK2", "终点桩号：", nullptr },
+    { "XXX", "起点坐标X", nullptr },
+    { "YYY", "起点坐标Y", nullptr },
+    { "MMM", "起点方位：", "格式:D.MMSS" },
+    { "BBB", "起点半径：", "半径左负右正直线为0" },
+    { "CCC", "终点半径：", "半径左负右正直线为0" },
 };
 
 } // namespace
@@ -66,14 +66,17 @@ HorizontalCurveEditorScreen::HorizontalCurveEditorScreen(AppContext& context, QW
     aButton->setFixedWidth(36);
     grid->addWidget(aButton, kStartRadius, 2, 2, 1);
 
-    m_records = new ParameterList(kElementBoxCount, 40, QStringLiteral("Label8"), [this](const QStringList& fields) {
-        for (std::size_t i = 0; i < kElementBoxCount; ++i)
-            m_boxes[i]->setText(fields.value(static_cast<int>(i)));
-    }, this);
+    m_records = new ParameterList(
+        kElementBoxCount, 40, QStringLiteral("Label8"),
+        [this](const QStringList& fields) {
+            for (std::size_t i = 0; i < kElementBoxCount; ++i)
+                m_boxes[i]->setText(fields.value(static_cast<int>(i)));
+        },
+        this);
 
     auto* add = new QPushButton(QStringLiteral("添加计算(&A)"));
     add->setObjectName(QStringLiteral("添加计算"));
-    ui::PressOnEnter(add, {m_boxes.begin(), m_boxes.end()});
+    ui::PressOnEnter(add, { m_boxes.begin(), m_boxes.end() });
     auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
     view->setObjectName(QStringLiteral("查看线元"));
     auto* buttons = new QHBoxLayout;
@@ -140,7 +143,7 @@ void HorizontalCurveEditorScreen::AddElement()
         user.Message(kErrorTitle, problem);
         return;
     }
-    if (!AppendRecord(File(), {texts.begin(), texts.end()}, user))
+    if (!AppendRecord(File(), { texts.begin(), texts.end() }, user))
         return;
     SetBoxes(PrepareNextElement(m_context.mxk, texts));
     user.Message(kHint, kElementAddedText);

@@ -28,7 +28,7 @@ private:
     void AddElement();
 
     AppContext& m_context;
-    std::array<QLineEdit*, kElementBoxCount> m_boxes{};
+    std::array<QLineEdit*, kElementBoxCount> m_boxes {};
     ParameterList* m_records = nullptr;
 };
 

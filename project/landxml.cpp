@@ -69,7 +69,8 @@ public:
         const std::ptrdiff_t offset = node.offset_debug();
         if (offset < 0)
             return 0;
-        const auto end = m_bytes.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(m_bytes.size()));
+        const auto end
+            = m_bytes.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(m_bytes.size()));
         return 1 + static_cast<int>(std::count(m_bytes.begin(), end, '\n'));
     }
 
@@ -124,7 +125,8 @@ public:
         const std::optional<double> x = ParseNumber(northing);
         const std::optional<double> y = ParseNumber(easting);
         if (!x || !y)
-            throw Stop { Where(node) + "的坐标“" + std::string(node.child_value()) + "”不是两个数字（北坐标 东坐标）。" };
+            throw Stop { Where(node) + "的坐标“" + std::string(node.child_value())
+                + "”不是两个数字（北坐标 东坐标）。" };
         return Point { m_scale * *x, m_scale * *y };
     }
 
@@ -164,7 +166,10 @@ double AzimuthDegrees(const Point& from, const Point& to)
     return degrees >= 360 ? degrees - 360 : degrees;
 }
 
-double Distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(const Point& a, const Point& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // The sign a radius takes from the turning direction: clockwise turns right (positive).
 double TurnSign(const ElementReader& reader, const pugi::xml_node& node)
@@ -191,8 +196,8 @@ double SpiralRadius(const ElementReader& reader, const pugi::xml_node& node, con
 }
 
 // A direction attribute in the file's direction unit, as decimal degrees clockwise from north.
-double DirectionDegrees(const ElementReader& reader, const pugi::xml_node& node, const char* attribute,
-    const std::string& unit)
+double DirectionDegrees(
+    const ElementReader& reader, const pugi::xml_node& node, const char* attribute, const std::string& unit)
 {
     const double value = reader.RequiredNumber(node, attribute);
     if (unit == "radians")
@@ -240,11 +245,14 @@ void NoteLeftOut(std::vector<std::string>& leftOut, const std::string& name)
         leftOut.push_back(name);
 }
 
-std::string PointText(const Point& p) { return "X=" + Fixed(p.x, 4) + "，Y=" + Fixed(p.y, 4); }
+std::string PointText(const Point& p)
+{
+    return "X=" + Fixed(p.x, 4) + "，Y=" + Fixed(p.y, 4);
+}
 
 // Converts the CoordGeom of an alignment into line elements and checks each end point.
-std::vector<engine::ElementRecord> ConvertGeometry(const pugi::xml_node& geometry, const ElementReader& reader,
-    const Units& units, double startStation)
+std::vector<engine::ElementRecord> ConvertGeometry(
+    const pugi::xml_node& geometry, const ElementReader& reader, const Units& units, double startStation)
 {
     std::vector<engine::ElementRecord> elements;
     double station = startStation;
@@ -276,7 +284,8 @@ std::vector<engine::ElementRecord> ConvertGeometry(const pugi::xml_node& geometr
             if (!(radius > 0))
                 throw Stop { name + "的半径必须大于0。" };
             const std::optional<double> given = reader.OptionalLength(node, "length");
-            double sweep = std::atan2(end.y - centre->y, end.x - centre->x) - std::atan2(start.y - centre->y, start.x - centre->x);
+            double sweep = std::atan2(end.y - centre->y, end.x - centre->x)
+                - std::atan2(start.y - centre->y, start.x - centre->x);
             sweep *= sign; // azimuths grow clockwise: a right turn sweeps them upward, a left one downward
             while (sweep < 0)
                 sweep += 2 * std::numbers::pi;
@@ -309,12 +318,12 @@ std::vector<engine::ElementRecord> ConvertGeometry(const pugi::xml_node& geometr
         element.startStation = station;
         element.endStation = station + length;
         station = element.endStation;
-        const engine::ElementGeometry computed = engine::ComputeElementPoint(element.endStation, 0, engine::kHalfPi,
-            element, engine::DmsToRadians(element.startAzimuth));
+        const engine::ElementGeometry computed = engine::ComputeElementPoint(
+            element.endStation, 0, engine::kHalfPi, element, engine::DmsToRadians(element.startAzimuth));
         const Point reached { computed.x, computed.y };
         if (Distance(reached, end) > kEndTolerance)
-            throw Stop { name + "的终点与文件不符：计算得 " + PointText(reached) + "，文件为 " + PointText(end) + "，相差"
-                + Fixed(Distance(reached, end), 4) + "米。" };
+            throw Stop { name + "的终点与文件不符：计算得 " + PointText(reached) + "，文件为 " + PointText(end)
+                + "，相差" + Fixed(Distance(reached, end), 4) + "米。" };
         elements.push_back(element);
     }
     return elements;
@@ -373,8 +382,8 @@ std::vector<engine::BreakRecord> ConvertEquations(const pugi::xml_node& alignmen
     return breaks;
 }
 
-Alignment ConvertAlignment(const pugi::xml_node& node, const ElementReader& reader, const Units& units,
-    std::vector<std::string>& leftOut)
+Alignment ConvertAlignment(
+    const pugi::xml_node& node, const ElementReader& reader, const Units& units, std::vector<std::string>& leftOut)
 {
     Alignment alignment;
     alignment.name = node.attribute("name").value();
@@ -423,9 +432,11 @@ std::vector<pugi::xml_node> AlignmentNodes(const pugi::xml_node& root)
 // Parses `bytes` and gives the LandXML root, or stops with the reason.
 pugi::xml_node Root(pugi::xml_document& document, std::string_view bytes)
 {
-    const pugi::xml_parse_result parsed = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed
+        = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
-        const std::string_view before = bytes.substr(0, std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), bytes.size()));
+        const std::string_view before
+            = bytes.substr(0, std::min<std::size_t>(static_cast<std::size_t>(parsed.offset), bytes.size()));
         const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
         throw Stop { "文件不是有效的XML（第" + std::to_string(line) + "行：" + parsed.description() + "）。" };
     }
@@ -517,7 +528,10 @@ Reading Read(std::string_view bytes, std::string_view alignmentName)
 
 namespace {
 
-std::string PointText(double x, double y) { return Number(x) + " " + Number(y); }
+std::string PointText(double x, double y)
+{
+    return Number(x) + " " + Number(y);
+}
 
 // The intersection of the line through `a` with azimuth `azA` (radians) and the line through `b`
 // with azimuth `azB`; nothing when they are parallel.
@@ -572,7 +586,8 @@ void WriteElement(pugi::xml_node& geometry, const engine::ElementRecord& e)
     }
     pugi::xml_node spiral = geometry.append_child("Spiral");
     spiral.append_attribute("length").set_value(Number(length).c_str());
-    spiral.append_attribute("radiusStart").set_value(e.startRadius == 0 ? "INF" : Number(std::abs(e.startRadius)).c_str());
+    spiral.append_attribute("radiusStart")
+        .set_value(e.startRadius == 0 ? "INF" : Number(std::abs(e.startRadius)).c_str());
     spiral.append_attribute("radiusEnd").set_value(e.endRadius == 0 ? "INF" : Number(std::abs(e.endRadius)).c_str());
     spiral.append_attribute("rot").set_value(right ? "cw" : "ccw");
     spiral.append_attribute("spiType").set_value("clothoid");
@@ -596,7 +611,8 @@ std::string Write(const Alignment& alignment, const ExportHeader& header)
     root.append_attribute("xmlns").set_value("http://www.landxml.org/schema/LandXML-1.2");
     root.append_attribute("xmlns:xsi").set_value("http://www.w3.org/2001/XMLSchema-instance");
     root.append_attribute("xsi:schemaLocation")
-        .set_value("http://www.landxml.org/schema/LandXML-1.2 http://www.landxml.org/schema/LandXML-1.2/LandXML-1.2.xsd");
+        .set_value(
+            "http://www.landxml.org/schema/LandXML-1.2 http://www.landxml.org/schema/LandXML-1.2/LandXML-1.2.xsd");
     root.append_attribute("version").set_value("1.2");
     root.append_attribute("date").set_value(header.date.c_str());
     root.append_attribute("time").set_value(header.time.c_str());
@@ -621,7 +637,8 @@ std::string Write(const Alignment& alignment, const ExportHeader& header)
     for (const engine::ElementRecord& e : alignment.elements)
         length += std::abs(e.endStation - e.startStation);
     node.append_attribute("length").set_value(Number(length).c_str());
-    node.append_attribute("staStart").set_value(Number(alignment.elements.empty() ? 0 : alignment.elements.front().startStation).c_str());
+    node.append_attribute("staStart")
+        .set_value(Number(alignment.elements.empty() ? 0 : alignment.elements.front().startStation).c_str());
     pugi::xml_node geometry = node.append_child("CoordGeom");
     for (const engine::ElementRecord& e : alignment.elements)
         WriteElement(geometry, e);

@@ -20,8 +20,8 @@ inline constexpr double kEndTolerance = 0.001;
 struct Alignment {
     std::string name;
     std::vector<engine::ElementRecord> elements; ///< 平曲线参数.txt, azimuths in D.MMSS
-    std::vector<engine::ProfilePoint> profile;   ///< 竖曲线参数.txt
-    std::vector<engine::BreakRecord> breaks;     ///< 断链参数.txt
+    std::vector<engine::ProfilePoint> profile; ///< 竖曲线参数.txt
+    std::vector<engine::BreakRecord> breaks; ///< 断链参数.txt
 };
 
 /// What reading a file gave: the alignments it names, the one converted, and what was left out.

@@ -19,7 +19,10 @@ std::string Join(const std::vector<std::string>& names)
     return text;
 }
 
-std::string N(double v) { return engine::GeneralNumberText(v); }
+std::string N(double v)
+{
+    return engine::GeneralNumberText(v);
+}
 
 std::string FileProblem(const files::BytesResult& bytes)
 {
@@ -32,7 +35,8 @@ bool ReadTable(const std::filesystem::path& path, std::size_t fields, files::Rec
     table = files::ReadRecords(path, fields);
     if (table.status == files::FileStatus::Ok)
         return true;
-    user.Message(kLandXmlErrorTitle, "参数文件无法读取：" + path.string() + (table.detail.empty() ? "" : "（" + table.detail + "）"));
+    user.Message(kLandXmlErrorTitle,
+        "参数文件无法读取：" + path.string() + (table.detail.empty() ? "" : "（" + table.detail + "）"));
     return false;
 }
 
@@ -52,7 +56,8 @@ std::optional<std::string> AskLandXmlAlignment(const std::vector<std::string>& n
         return names.front();
     for (const std::string& name : names) {
         if (user.AskYesNo(kLandXmlHintTitle,
-                "文件中有" + std::to_string(names.size()) + "个线形（" + Join(names) + "），导入线形“" + name + "”吗？"))
+                "文件中有" + std::to_string(names.size()) + "个线形（" + Join(names) + "），导入线形“" + name
+                    + "”吗？"))
             return name;
     }
     return std::nullopt;
@@ -63,7 +68,8 @@ LandXmlOutcome RunLandXmlImport(const LandXmlImportRequest& request, engine::Use
     LandXmlOutcome outcome;
     const files::BytesResult bytes = files::ReadBytes(request.file);
     if (bytes.status != files::FileStatus::Ok) {
-        user.Message(kLandXmlErrorTitle, "LandXML文件无法读取：" + request.file.string() + "（" + FileProblem(bytes) + "）");
+        user.Message(
+            kLandXmlErrorTitle, "LandXML文件无法读取：" + request.file.string() + "（" + FileProblem(bytes) + "）");
         return outcome;
     }
     const landxml::Reading reading = landxml::Read(bytes.bytes, request.alignmentName);
@@ -96,7 +102,8 @@ LandXmlOutcome RunLandXmlImport(const LandXmlImportRequest& request, engine::Use
     const files::WriteResult written = files::AppendToFiles(appends);
     if (!written.ok()) {
         user.Message(kLandXmlErrorTitle,
-            "参数文件写入失败：" + written.file.string() + (written.detail.empty() ? "" : "（" + written.detail + "）"));
+            "参数文件写入失败：" + written.file.string()
+                + (written.detail.empty() ? "" : "（" + written.detail + "）"));
         return outcome;
     }
     for (const files::FileLines& append : appends)
@@ -137,11 +144,12 @@ LandXmlOutcome RunLandXmlExport(const LandXmlExportRequest& request, engine::Use
     for (std::size_t r = 0; r < breaks.Count(); ++r)
         if (breaks.At(r, 0) != 0 || breaks.At(r, 1) != 0)
             alignment.breaks.push_back({ breaks.At(r, 0), breaks.At(r, 1) });
-    const std::string document = landxml::Write(alignment,
-        { request.projectName, request.date, request.time, QUORVANE_VERSION });
+    const std::string document
+        = landxml::Write(alignment, { request.projectName, request.date, request.time, QUORVANE_VERSION });
     const files::WriteResult saved = files::SaveAtomically(request.file, document);
     if (saved.status != files::FileStatus::Ok) {
-        user.Message(kLandXmlErrorTitle, "LandXML文件保存失败：" + request.file.string() + (saved.detail.empty() ? "" : "（" + saved.detail + "）"));
+        user.Message(kLandXmlErrorTitle,
+            "LandXML文件保存失败：" + request.file.string() + (saved.detail.empty() ? "" : "（" + saved.detail + "）"));
         return outcome;
     }
     outcome.written.push_back(request.file);

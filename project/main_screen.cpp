@@ -106,7 +106,6 @@ MainScreen::~MainScreen()
     m_context.screens = nullptr;
 }
 
-
 QWidget* MainScreen::OpenScreen(const QString& objectName)
 {
     if (m_screens.NeedsProject(objectName) && !NeedProject())
@@ -239,8 +238,13 @@ QWidget* MainScreen::BuildRouteBox()
         const char* name;
         const char* screen;
     } const buttons[] = {
-        { "线路参数", "参数" }, { "平面成图", "平面图" }, { "三维计算", "三维" }, { "反算桩号", "反算" },
-        { "桥梁计算", "桥梁" }, { "结构计算", "结构" }, { "路基路面", "路基" },
+        { "线路参数", "参数" },
+        { "平面成图", "平面图" },
+        { "三维计算", "三维" },
+        { "反算桩号", "反算" },
+        { "桥梁计算", "桥梁" },
+        { "结构计算", "结构" },
+        { "路基路面", "路基" },
     };
     int i = 0;
     for (const Button& b : buttons) {
@@ -251,8 +255,7 @@ QWidget* MainScreen::BuildRouteBox()
     auto* results = new QPushButton(QStringLiteral("计算结果"), box);
     results->setObjectName(QStringLiteral("计算结果"));
     results->setMinimumSize(kButtonWidth, kButtonHeight);
-    connect(results, &QPushButton::clicked, this,
-        [this] { OpenProjectFolder(m_context.workspace.ResultFolder()); });
+    connect(results, &QPushButton::clicked, this, [this] { OpenProjectFolder(m_context.workspace.ResultFolder()); });
     grid->addWidget(results, i / 4, i % 4);
     return box;
 }
@@ -281,8 +284,8 @@ QWidget* MainScreen::BuildToolBox()
     };
     int i = 0;
     for (const Button& b : buttons) {
-        grid->addWidget(AddOpenerButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption),
-                            QString::fromUtf8(b.screen)),
+        grid->addWidget(
+            AddOpenerButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), QString::fromUtf8(b.screen)),
             i / 4, i % 4);
         ++i;
     }
@@ -299,8 +302,8 @@ void MainScreen::BuildMenus()
     main->addSeparator();
     QAction* parameters = main->addAction(QStringLiteral("参数文件"));
     parameters->setObjectName(QStringLiteral("参数文件"));
-    connect(parameters, &QAction::triggered, this,
-        [this] { OpenProjectFolder(m_context.workspace.ParameterFolder()); });
+    connect(
+        parameters, &QAction::triggered, this, [this] { OpenProjectFolder(m_context.workspace.ParameterFolder()); });
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&G)"));
     tools->setObjectName(QStringLiteral("工具"));
@@ -308,8 +311,14 @@ void MainScreen::BuildMenus()
         const char* name;
         const char* screen;
     } const entries[] = {
-        { "坐标正反", "正反" }, { "揪心曲线", "揪心" }, { "曲线参数", "曲参" }, { "计算结构", "结构构" },
-        { "计算线元", "单线元" }, { "交点转线元", "交点线元" }, { "圆角弧弦高", "弧弦高" }, { "圆弧坐标", "圆弧" },
+        { "坐标正反", "正反" },
+        { "揪心曲线", "揪心" },
+        { "曲线参数", "曲参" },
+        { "计算结构", "结构构" },
+        { "计算线元", "单线元" },
+        { "交点转线元", "交点线元" },
+        { "圆角弧弦高", "弧弦高" },
+        { "圆弧坐标", "圆弧" },
     };
     for (const Entry& e : entries) {
         const QString name = QString::fromUtf8(e.name);
@@ -331,8 +340,7 @@ QWidget* MainScreen::AddOpenerButton(const QString& name, const QString& caption
     return button;
 }
 
-QAction* MainScreen::AddOpenerAction(
-    QMenu* menu, const QString& name, const QString& caption, const QString& screen)
+QAction* MainScreen::AddOpenerAction(QMenu* menu, const QString& name, const QString& caption, const QString& screen)
 {
     QAction* action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
     action->setObjectName(name);
@@ -351,8 +359,8 @@ void MainScreen::UpdateOpeners()
             opener.action->setEnabled(available);
     }
     // The site link looks like a link only when it leads somewhere.
-    m_siteLink->setStyleSheet(m_siteLink->isEnabled() ? QStringLiteral("color: #1a5fb4; text-decoration: underline;")
-                                                      : QString());
+    m_siteLink->setStyleSheet(
+        m_siteLink->isEnabled() ? QStringLiteral("color: #1a5fb4; text-decoration: underline;") : QString());
 }
 
 void MainScreen::ReloadProjects()
@@ -392,7 +400,8 @@ void MainScreen::CreateProject()
         messages.Info(QStringLiteral("新建项目名称不能为空！"), kErrorTitle);
         return;
     case CreateStatus::UnsafeName:
-        messages.Info(QStringLiteral("项目名称不能含有“/”、“\\”或控制字符，也不能是“.”或“..”，请重新输入！"), kErrorTitle);
+        messages.Info(
+            QStringLiteral("项目名称不能含有“/”、“\\”或控制字符，也不能是“.”或“..”，请重新输入！"), kErrorTitle);
         return;
     case CreateStatus::Unencodable:
         messages.Info(QString::fromStdString(files::UnencodableMessage(result.detail.toStdString())), kErrorTitle);
@@ -418,8 +427,8 @@ void MainScreen::DeleteProject()
     if (!NeedProject())
         return;
     if (!m_context.services.messages.OkCancel(
-            QStringLiteral("项目文件一旦删除，不可恢复，请先保存项目内的参数和计算结果文件！"), QStringLiteral("保存提示"),
-            ui::MessageIcon::Question))
+            QStringLiteral("项目文件一旦删除，不可恢复，请先保存项目内的参数和计算结果文件！"),
+            QStringLiteral("保存提示"), ui::MessageIcon::Question))
         return;
     m_context.workspace.DeleteCurrentProject();
     ReloadProjects();

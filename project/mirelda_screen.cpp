@@ -2,8 +2,8 @@
 
 #include "project/app_context.h"
 #include "project/mirelda_workbook.h"
-#include "ui/screen_widgets.h"
 #include "ui/fs_path.h"
+#include "ui/screen_widgets.h"
 
 #include <QDir>
 #include <QEvent>
@@ -47,7 +47,7 @@ MireldaScreen::MireldaScreen(AppContext& context, QWidget* parent) : QWidget(par
     QPushButton* view = ui::NamedButton(QStringLiteral("查看"), QStringLiteral("查看"));
     QPushButton* quit = ui::NamedButton(QStringLiteral("退出"), QStringLiteral("退出"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {edit, convert, view, quit})
+    for (QPushButton* button : { edit, convert, view, quit })
         buttons->addWidget(button);
 
     auto* note = new QLabel(
@@ -68,19 +68,20 @@ MireldaScreen::MireldaScreen(AppContext& context, QWidget* parent) : QWidget(par
     setMinimumWidth(460);
 
     const std::filesystem::path dataRoot = ui::ToFsPath(m_context.workspace.DataRoot());
-    QDir().mkpath(m_context.workspace.DataRoot() + QStringLiteral("/") + QString::fromUtf8(kMireldaOutputFolder.data()));
-    connect(edit, &QPushButton::clicked, this, [this, dataRoot] {
-        OpenMireldaWorkbook(dataRoot, m_context.services.user);
-    });
+    QDir().mkpath(
+        m_context.workspace.DataRoot() + QStringLiteral("/") + QString::fromUtf8(kMireldaOutputFolder.data()));
+    connect(edit, &QPushButton::clicked, this,
+        [this, dataRoot] { OpenMireldaWorkbook(dataRoot, m_context.services.user); });
     connect(convert, &QPushButton::clicked, this, &MireldaScreen::Convert);
-    connect(view, &QPushButton::clicked, this, [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().DataRoot()); });
+    connect(view, &QPushButton::clicked, this,
+        [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().DataRoot()); });
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 bool MireldaScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched->objectName() == QStringLiteral("Label7") && event->type() == QEvent::MouseButtonRelease) {
-        m_context.services.launcher.StartCommand(QStringLiteral("xdg-open"), {kMireldaWebsite});
+        m_context.services.launcher.StartCommand(QStringLiteral("xdg-open"), { kMireldaWebsite });
         return true;
     }
     return QWidget::eventFilter(watched, event);

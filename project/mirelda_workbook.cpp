@@ -30,8 +30,10 @@ std::string Rounded(const CellValue& cell, int places)
     return engine::RoundTo(ReducedValue(cell), places);
 }
 
-std::string General(const CellValue& cell) { return engine::GeneralNumberText(ReducedValue(cell)); }
-
+std::string General(const CellValue& cell)
+{
+    return engine::GeneralNumberText(ReducedValue(cell));
+}
 
 struct Break {
     double before; // the first value: the station reached before the break
@@ -81,7 +83,8 @@ private:
         return AppendParameterLine(m_file, line, m_user, outcome);
     }
     // Cells read as numbers must hold one: a date or "1e400" would otherwise be written as digits.
-    bool Numbers(const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind = NumberKind::Plain)
+    bool Numbers(
+        const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind = NumberKind::Plain)
     {
         return NumbersReadable(sheet, row, columns, kind, m_user);
     }
@@ -96,14 +99,14 @@ private:
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
             if (sheet.Value(r, 3).IsEmpty())
                 return Stop("缺少数据，请检查【断链参数】第" + std::to_string(r) + "行数据的完整性！");
-            if (!Numbers(sheet, r, {2, 3}, NumberKind::Station))
+            if (!Numbers(sheet, r, { 2, 3 }, NumberKind::Station))
                 return false;
             if (!Line(ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.000")))
                 return false;
             const double before = ReducedValue(sheet.Value(r, 2));
             const double shift = before - ReducedValue(sheet.Value(r, 3));
             sheet.SetText(r, 4, engine::RoundTo(shift, 3));
-            m_breaks.push_back({before, shift});
+            m_breaks.push_back({ before, shift });
         }
         return true;
     }
@@ -113,8 +116,9 @@ private:
         if (sheet.Value(4, 2).IsEmpty())
             return true;
         if (!RowComplete(sheet, 4, 2, 6))
-            return Stop("缺少数据，请检查【交点法参数】第4行数据的完整性,起点桩号和XY坐标、终点XY坐标5条数据必须完整！");
-        if (!Numbers(sheet, 4, {2}, NumberKind::Station) || !Numbers(sheet, 4, {3, 4, 5, 6}))
+            return Stop(
+                "缺少数据，请检查【交点法参数】第4行数据的完整性,起点桩号和XY坐标、终点XY坐标5条数据必须完整！");
+        if (!Numbers(sheet, 4, { 2 }, NumberKind::Station) || !Numbers(sheet, 4, { 3, 4, 5, 6 }))
             return false;
         if (!Line(ReducedPattern(sheet.Value(4, 2), "0.000") + "," + ReducedPattern(sheet.Value(4, 3), "0.0000") + ","
                 + ReducedPattern(sheet.Value(4, 4), "0.0000")))
@@ -122,7 +126,7 @@ private:
         for (int r = 8; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); r += 2) {
             if (!RowComplete(sheet, r, 2, 7))
                 return Stop("缺少数据，请检查【交点法参数】第" + std::to_string(r) + "行数据的完整性！");
-            if (!Numbers(sheet, r, {3, 4, 5, 6, 7}))
+            if (!Numbers(sheet, r, { 3, 4, 5, 6, 7 }))
                 return false;
             if (!Line(Plain(sheet.Value(r, 2)) + "," + ReducedPattern(sheet.Value(r, 3), "0.0000") + ","
                     + ReducedPattern(sheet.Value(r, 4), "0.0000") + "," + ReducedText(sheet.Value(r, 5)) + ","
@@ -148,18 +152,19 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【线元法参数】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = sheet.Value(4, 6).IsEmpty();
-        if (!Numbers(sheet, 3, {6, 7}) || !Numbers(sheet, 3, {8}, NumberKind::Azimuth))
+        if (!Numbers(sheet, 3, { 6, 7 }) || !Numbers(sheet, 3, { 8 }, NumberKind::Azimuth))
             return false;
         ElementChain chain(m_mxk, sheet, 3, 6, 9);
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
-            if (!Numbers(sheet, r, {2, 3}, NumberKind::Station) || !Numbers(sheet, r, {4, 5, 6, 7})
-                || !Numbers(sheet, r, {8}, NumberKind::Azimuth))
+            if (!Numbers(sheet, r, { 2, 3 }, NumberKind::Station) || !Numbers(sheet, r, { 4, 5, 6, 7 })
+                || !Numbers(sheet, r, { 8 }, NumberKind::Azimuth))
                 return false;
             const double start = ReducedValue(sheet.Value(r, 2));
             const double end = ReducedValue(sheet.Value(r, 3));
             const double trueEnd = computeChain ? end + ShiftWithin(start, end) : end;
             if (!RowComplete(sheet, r, 2, 8) || start == end || trueEnd == start)
-                return Stop("缺少数据，请检查线路参数【线元法参数】第" + std::to_string(r) + "行数据的完整性并且起终点桩号不能相同！");
+                return Stop("缺少数据，请检查线路参数【线元法参数】第" + std::to_string(r)
+                    + "行数据的完整性并且起终点桩号不能相同！");
             const double rowAzimuth = TakeAzimuth(sheet, r, 8, 9);
             if (!Line(files::JoinFields(ElementFields(sheet, r, 6, rowAzimuth, 4))))
                 return false;
@@ -175,7 +180,7 @@ private:
     {
         if (sheet.Value(3, 2).IsEmpty() || sheet.Value(3, 3).IsEmpty())
             return true;
-        if (!Numbers(sheet, 3, {2}, NumberKind::Station) || !Numbers(sheet, 3, {3}))
+        if (!Numbers(sheet, 3, { 2 }, NumberKind::Station) || !Numbers(sheet, 3, { 3 }))
             return false;
         const auto point = [&](int r) {
             return ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.0000");
@@ -186,14 +191,14 @@ private:
         for (; r < kMaxRow && !sheet.Value(r + 1, 2).IsEmpty(); ++r) {
             if (!RowComplete(sheet, r, 2, 4))
                 return Stop("缺少数据，请检查线路参数【竖曲线参数】第" + std::to_string(r) + "行数据的完整性！");
-            if (!Numbers(sheet, r, {2}, NumberKind::Station) || !Numbers(sheet, r, {3, 4}))
+            if (!Numbers(sheet, r, { 2 }, NumberKind::Station) || !Numbers(sheet, r, { 3, 4 }))
                 return false;
             if (!Line(point(r) + "," + ReducedText(sheet.Value(r, 4))))
                 return false;
         }
         if (!RowComplete(sheet, r, 2, 3))
             return Stop("缺少数据，请检查【竖曲线参数】第" + std::to_string(r) + "行终点桩号和高程数据的完整性！");
-        if (!Numbers(sheet, r, {2}, NumberKind::Station) || !Numbers(sheet, r, {3}))
+        if (!Numbers(sheet, r, { 2 }, NumberKind::Station) || !Numbers(sheet, r, { 3 }))
             return false;
         return Line(point(r));
     }
@@ -203,7 +208,7 @@ private:
     {
         if (standard.Value(4, 1).IsEmpty() && standard.Value(4, 2).IsEmpty())
             return true;
-        if (!Numbers(standard, 4, {1, 2, 3}))
+        if (!Numbers(standard, 4, { 1, 2, 3 }))
             return false;
         if (!Line(!standard.Value(4, 1).IsEmpty()
                     ? "0," + Rounded(standard.Value(4, 1), 3)
@@ -222,14 +227,14 @@ private:
             const int c = 2 + kSectionGroupWidth * g;
             if (!RowComplete(sheet, 3, c, c + 3))
                 break;
-            if (!Numbers(sheet, 3, {c + 1, c + 2, c + 3}))
+            if (!Numbers(sheet, 3, { c + 1, c + 2, c + 3 }))
                 return false;
             if (!Line(side + Plain(sheet.Value(3, c)) + "," + Rounded(sheet.Value(3, c + 1), 3) + ","
                     + Rounded(sheet.Value(3, c + 2), 3) + "," + Rounded(sheet.Value(3, c + 3), 3)))
                 return false;
-            for (const auto& [kind, first] : {std::pair {"0,", c}, std::pair {"1,", c + 6}}) {
+            for (const auto& [kind, first] : { std::pair { "0,", c }, std::pair { "1,", c + 6 } }) {
                 for (int r = 6; r <= kMaxRow && RowComplete(sheet, r, first, first + 4); ++r) {
-                    if (!Numbers(sheet, r, {first, first + 1, first + 2, first + 3, first + 4}))
+                    if (!Numbers(sheet, r, { first, first + 1, first + 2, first + 3, first + 4 }))
                         return false;
                     std::string line = kind;
                     for (int i = 0; i < 4; ++i)
@@ -252,8 +257,9 @@ private:
                 break;
             const std::string type = Plain(sheet.Value(3, c + 1));
             if (type != "挖方" && type != "填方")
-                return Stop("缺少数据，请检查【" + sheet.Name() + "】第3行第" + std::to_string(c + 1) + "列数据的类型只能为：挖方or填方！");
-            if (!Numbers(sheet, 3, {c + 2, c + 3, c + 4, c + 5}))
+                return Stop("缺少数据，请检查【" + sheet.Name() + "】第3行第" + std::to_string(c + 1)
+                    + "列数据的类型只能为：挖方or填方！");
+            if (!Numbers(sheet, 3, { c + 2, c + 3, c + 4, c + 5 }))
                 return false;
             const bool flag = ReducedValue(sheet.Value(3, c + 4)) != 0 || ReducedValue(sheet.Value(3, c + 5)) != 0;
             if (!Line(side + Plain(sheet.Value(3, c)) + "," + (type == "挖方" ? "0" : "1") + ","
@@ -263,9 +269,9 @@ private:
             for (int r = 5; r <= kMaxRow && RowComplete(sheet, r, c, c + 5); ++r) {
                 const std::string kind = Plain(sheet.Value(r, c));
                 if (kind != "坡面" && kind != "平台")
-                    return Stop("缺少数据，请检查【" + sheet.Name() + "】第" + std::to_string(r) + "行第" + std::to_string(c)
-                        + "列数据的类型只能为：坡面or平台！");
-                if (!Numbers(sheet, r, {c + 2, c + 3, c + 4, c + 5}))
+                    return Stop("缺少数据，请检查【" + sheet.Name() + "】第" + std::to_string(r) + "行第"
+                        + std::to_string(c) + "列数据的类型只能为：坡面or平台！");
+                if (!Numbers(sheet, r, { c + 2, c + 3, c + 4, c + 5 }))
                     return false;
                 if (!Line(std::string(kind == "坡面" ? "0" : "1") + "," + Plain(sheet.Value(r, c + 1)) + ","
                         + General(sheet.Value(r, c + 2)) + "," + General(sheet.Value(r, c + 3)) + ","
@@ -281,12 +287,13 @@ private:
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
             if (!RowComplete(sheet, r, 2, 5))
                 return Stop("缺少数据，请检查线路参数【点数据】第" + std::to_string(r) + "行2345列数据的完整性！");
-            if (!Numbers(sheet, r, {3, 4, 5}))
+            if (!Numbers(sheet, r, { 3, 4, 5 }))
                 return false;
             const std::string kind = Plain(sheet.Value(r, 1));
             const char* code = kind == "放样点" ? "2" : kind == "记录点" ? "3" : "1";
             if (!Line(std::string(code) + "," + Plain(sheet.Value(r, 2)) + "," + Rounded(sheet.Value(r, 3), 4) + ","
-                    + Rounded(sheet.Value(r, 4), 4) + "," + Rounded(sheet.Value(r, 5), 4) + "," + Plain(sheet.Value(r, 6))))
+                    + Rounded(sheet.Value(r, 4), 4) + "," + Rounded(sheet.Value(r, 5), 4) + ","
+                    + Plain(sheet.Value(r, 6))))
                 return false;
         }
         return true;
@@ -333,7 +340,10 @@ std::string EmptySheetsText(const std::vector<std::string_view>& sheets)
 
 } // namespace
 
-fs::path MireldaWorkbookPath(const fs::path& dataRoot) { return dataRoot / kMireldaWorkbook; }
+fs::path MireldaWorkbookPath(const fs::path& dataRoot)
+{
+    return dataRoot / kMireldaWorkbook;
+}
 
 void OpenMireldaWorkbook(const fs::path& dataRoot, engine::UserPort& user)
 {
@@ -388,9 +398,9 @@ ExchangeOutcome ConvertMireldaWorkbook(const fs::path& dataRoot, const std::stri
         return {};
     }
     if (!SheetsReadable(*workbook,
-            {kBreakSheet, source == AlignmentSource::PointsOfIntersection ? kIntersectionSheet : kElementSheet,
+            { kBreakSheet, source == AlignmentSource::PointsOfIntersection ? kIntersectionSheet : kElementSheet,
                 kProfileSheetName, kStandardSectionSheet, kLeftSectionSheet, kRightSectionSheet, kLeftSlopeSheet,
-                kRightSlopeSheet, kPointSheet},
+                kRightSlopeSheet, kPointSheet },
             user))
         return {};
     // The earlier results go only once there is a readable workbook to take their place.

@@ -12,9 +12,10 @@
 namespace qv::project {
 
 ParameterList::ParameterList(int fieldCount, int minimumContents, const QString& positionName,
-                             std::function<void(const QStringList&)> fill, QObject* parent)
-    : QObject(parent), m_combo(new QComboBox), m_position(new QLabel), m_inputMode(new QCheckBox(QStringLiteral("输入"))),
-      m_row(new QHBoxLayout), m_fieldCount(fieldCount), m_fill(std::move(fill))
+    std::function<void(const QStringList&)> fill, QObject* parent)
+    : QObject(parent), m_combo(new QComboBox), m_position(new QLabel),
+      m_inputMode(new QCheckBox(QStringLiteral("输入"))), m_row(new QHBoxLayout), m_fieldCount(fieldCount),
+      m_fill(std::move(fill))
 {
     m_combo->setObjectName(QStringLiteral("Combo1"));
     m_combo->setMinimumContentsLength(minimumContents);

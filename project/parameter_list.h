@@ -23,7 +23,7 @@ public:
     /// position label `positionName` and the 输入 check box "Check1". `fill` receives the chosen line
     /// split into `fieldCount` texts.
     ParameterList(int fieldCount, int minimumContents, const QString& positionName,
-                  std::function<void(const QStringList& fields)> fill, QObject* parent = nullptr);
+        std::function<void(const QStringList& fields)> fill, QObject* parent = nullptr);
 
     /// The row, for the screen's layout to take.
     QHBoxLayout* Row() const { return m_row; }

@@ -3,9 +3,9 @@
 #include "project/app_context.h"
 #include "project/landxml_exchange.h"
 #include "project/route_data_workbook.h"
-#include "ui/screen_widgets.h"
 #include "ui/fs_path.h"
 #include "ui/screen_host.h"
+#include "ui/screen_widgets.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -35,7 +35,8 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
         const char* name;
         const char* caption;
         const char* screen;
-    } openers[] = {{"平曲1", "平曲线", "平曲线"}, {"竖曲1", "竖曲线", "竖曲线"}, {"超高加宽1", "超高加宽", "横断线"}};
+    } openers[]
+        = { { "平曲1", "平曲线", "平曲线" }, { "竖曲1", "竖曲线", "竖曲线" }, { "超高加宽1", "超高加宽", "横断线" } };
     int column = 0;
     for (const auto& opener : openers) {
         QPushButton* button = ui::NamedButton(QString::fromUtf8(opener.name), QString::fromUtf8(opener.caption));
@@ -54,9 +55,11 @@ RouteDataScreen::RouteDataScreen(AppContext& context, ui::ScreenHost& screens, Q
             m_context.services.user.OpenFolder(m_context.workspace.Paths().ParameterFolder());
     });
 
-    QPushButton* exportButton = ui::NamedButton(QStringLiteral("生成参数"), QStringLiteral("平竖横宽数据生成Excel表格"));
-    QPushButton* importButton = ui::NamedButton(QStringLiteral("生成文本"), QStringLiteral("Excel表格数据生成txt文本参数"));
-    for (QPushButton* button : {exportButton, importButton})
+    QPushButton* exportButton
+        = ui::NamedButton(QStringLiteral("生成参数"), QStringLiteral("平竖横宽数据生成Excel表格"));
+    QPushButton* importButton
+        = ui::NamedButton(QStringLiteral("生成文本"), QStringLiteral("Excel表格数据生成txt文本参数"));
+    for (QPushButton* button : { exportButton, importButton })
         button->setMinimumHeight(button->sizeHint().height() * 3 / 2);
     connect(exportButton, &QPushButton::clicked, this, &RouteDataScreen::Export);
     connect(importButton, &QPushButton::clicked, this, &RouteDataScreen::Import);
@@ -91,7 +94,8 @@ void RouteDataScreen::Export()
 {
     if (!NeedProject())
         return;
-    ExportRouteData({ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString()},
+    ExportRouteData(
+        { ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString() },
         m_context.services.user);
 }
 
@@ -99,7 +103,8 @@ void RouteDataScreen::Import()
 {
     if (!NeedProject())
         return;
-    ImportRouteData({ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString()},
+    ImportRouteData(
+        { ui::ToFsPath(m_context.workspace.ParameterFolder()), m_context.workspace.StationPrefix().toStdString() },
         m_context.mxk, m_context.services.user);
 }
 
@@ -112,9 +117,10 @@ void RouteDataScreen::ImportLandXml()
     if (file.isEmpty())
         return;
     const std::filesystem::path path = ui::ToFsPath(file);
-    const std::optional<std::string> alignment = AskLandXmlAlignment(LandXmlAlignmentNames(path), m_context.services.user);
+    const std::optional<std::string> alignment
+        = AskLandXmlAlignment(LandXmlAlignmentNames(path), m_context.services.user);
     // A file whose alignments cannot be listed is read anyway, so its fault is told.
-    RunLandXmlImport({path, ui::ToFsPath(m_context.workspace.ParameterFolder()), alignment.value_or(std::string())},
+    RunLandXmlImport({ path, ui::ToFsPath(m_context.workspace.ParameterFolder()), alignment.value_or(std::string()) },
         m_context.services.user);
 }
 
@@ -128,9 +134,9 @@ void RouteDataScreen::ExportLandXml()
     if (file.isEmpty())
         return;
     const QDateTime now = m_context.services.clock.Now();
-    RunLandXmlExport({ui::ToFsPath(m_context.workspace.ParameterFolder()), ui::ToFsPath(file), project.toStdString(),
+    RunLandXmlExport({ ui::ToFsPath(m_context.workspace.ParameterFolder()), ui::ToFsPath(file), project.toStdString(),
                          now.toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
-                         now.toString(QStringLiteral("HH:mm:ss")).toStdString()},
+                         now.toString(QStringLiteral("HH:mm:ss")).toStdString() },
         m_context.services.user);
 }
 

@@ -50,7 +50,8 @@ void LayOutAlignment(Worksheet& sheet, const RouteTables& tables, std::string_vi
     sheet.SetNumberFormat(4, 5, "0.0000");
     workbook::Title(sheet, 9, "平曲线参数数据", kTitleSize);
     sheet.SetNumber(1, 10, 0);
-    workbook::HeaderRow(sheet, 2, 1, {"序号", "起点桩号", "终点桩号", "起点坐标X", "起点坐标Y", "起点方位角", "起点半径", "终点半径", "备注"});
+    workbook::HeaderRow(sheet, 2, 1,
+        { "序号", "起点桩号", "终点桩号", "起点坐标X", "起点坐标Y", "起点方位角", "起点半径", "终点半径", "备注" });
     for (int k = 1; k <= count; ++k) {
         const auto& e = tables.elements[static_cast<std::size_t>(k - 1)];
         const int row = k + 2;
@@ -63,9 +64,9 @@ void LayOutAlignment(Worksheet& sheet, const RouteTables& tables, std::string_vi
         sheet.SetNumber(row, 7, e[5]);
         sheet.SetNumber(row, 8, e[6]);
     }
-    sheet.SetBorders({2, 1, lastRow, 9});
+    sheet.SetBorders({ 2, 1, lastRow, 9 });
     if (lastRow >= 3)
-        sheet.SetFontColorIndex({3, 1, lastRow, 9}, kAlignmentColour);
+        sheet.SetFontColorIndex({ 3, 1, lastRow, 9 }, kAlignmentColour);
 }
 
 void LayOutProfile(Worksheet& sheet, const RouteTables& tables, std::string_view prefix, int blankRows)
@@ -77,7 +78,7 @@ void LayOutProfile(Worksheet& sheet, const RouteTables& tables, std::string_view
     sheet.SetColumnWidth(2, 5, 15);
     sheet.SetNumberFormat(3, 3, "0.0000");
     workbook::Title(sheet, 5, "竖曲线参数数据", kTitleSize);
-    workbook::HeaderRow(sheet, 2, 1, {"序号", "变坡点桩号", "变坡点高程", "变坡点半径", "备注"});
+    workbook::HeaderRow(sheet, 2, 1, { "序号", "变坡点桩号", "变坡点高程", "变坡点半径", "备注" });
     for (int k = 1; k <= count; ++k) {
         const auto& p = tables.profile[static_cast<std::size_t>(k - 1)];
         const int row = k + 2;
@@ -86,9 +87,9 @@ void LayOutProfile(Worksheet& sheet, const RouteTables& tables, std::string_view
         sheet.SetNumber(row, 3, p[1]);
         sheet.SetNumber(row, 4, p[2]);
     }
-    sheet.SetBorders({2, 1, lastRow, 5});
+    sheet.SetBorders({ 2, 1, lastRow, 5 });
     if (lastRow >= 3)
-        sheet.SetFontColorIndex({3, 1, lastRow, 5}, kProfileColour);
+        sheet.SetFontColorIndex({ 3, 1, lastRow, 5 }, kProfileColour);
 }
 
 // One of the four tables of 超高加宽, from column `first`: number, station, three values.
@@ -110,13 +111,13 @@ void WriteSectionTable(Worksheet& sheet, int first, const std::vector<std::array
 
 void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_view prefix, int blankRows)
 {
-    const std::size_t most = std::max({tables.leftSlopes.size(), tables.rightSlopes.size(), tables.leftWidths.size(),
-        tables.rightWidths.size()});
+    const std::size_t most = std::max(
+        { tables.leftSlopes.size(), tables.rightSlopes.size(), tables.leftWidths.size(), tables.rightWidths.size() });
     const int lastRow = static_cast<int>(most) + 3 + blankRows;
     sheet.SetCentered(CellRange::All());
     sheet.SetFontSize(CellRange::All(), 9);
     // Four tables of five columns, each followed by a narrow separator column (F, L, R).
-    const double widths[] = {4, 9, 6, 6, 6};
+    const double widths[] = { 4, 9, 6, 6, 6 };
     for (int table = 0; table < 4; ++table)
         for (int i = 0; i < 5; ++i)
             sheet.SetColumnWidth(1 + 6 * table + i, 1 + 6 * table + i, widths[i]);
@@ -128,36 +129,42 @@ void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_vie
     sheet.SetNumberFormat(3, 5, "0.00%");
     sheet.SetNumberFormat(9, 11, "0.00%");
 
-    workbook::MergedText(sheet, {1, 1, 1, 11}, "横坡数据");
-    workbook::MergedText(sheet, {1, 13, 1, 23}, "加宽数据");
-    sheet.SetFontSize({1, 1, 1, 23}, 16);
-    const char* titles[] = {"左线横坡", "右线横坡", "左线加宽", "右线加宽"};
-    const char* prefixes[] = {"左横", "右横", "左宽", "右宽"};
+    workbook::MergedText(sheet, { 1, 1, 1, 11 }, "横坡数据");
+    workbook::MergedText(sheet, { 1, 13, 1, 23 }, "加宽数据");
+    sheet.SetFontSize({ 1, 1, 1, 23 }, 16);
+    const char* titles[] = { "左线横坡", "右线横坡", "左线加宽", "右线加宽" };
+    const char* prefixes[] = { "左横", "右横", "左宽", "右宽" };
     for (int table = 0; table < 4; ++table) {
         const int first = 1 + 6 * table;
-        workbook::MergedText(sheet, {2, first, 2, first + 4}, titles[table]);
-        workbook::HeaderRow(sheet, 3, first, {"序号", "桩号"});
+        workbook::MergedText(sheet, { 2, first, 2, first + 4 }, titles[table]);
+        workbook::HeaderRow(sheet, 3, first, { "序号", "桩号" });
         for (int i = 1; i <= 3; ++i)
             sheet.SetText(3, first + 1 + i, std::string(prefixes[table]) + std::to_string(i));
         if (table < 3)
-            sheet.Merge({2, first + 5, std::max(lastRow, 3), first + 5});
+            sheet.Merge({ 2, first + 5, std::max(lastRow, 3), first + 5 });
     }
-    sheet.SetFontSize({2, 1, 2, 23}, 13);
+    sheet.SetFontSize({ 2, 1, 2, 23 }, 13);
     WriteSectionTable(sheet, 1, tables.leftSlopes, prefix, true);
     WriteSectionTable(sheet, 7, tables.rightSlopes, prefix, true);
     WriteSectionTable(sheet, 13, tables.leftWidths, prefix, false);
     WriteSectionTable(sheet, 19, tables.rightWidths, prefix, false);
-    sheet.SetBorders({2, 1, std::max(lastRow, 3), 23});
+    sheet.SetBorders({ 2, 1, std::max(lastRow, 3), 23 });
     if (lastRow >= 4)
-        sheet.SetFontColorIndex({4, 1, lastRow, 23}, kSectionColour);
+        sheet.SetFontColorIndex({ 4, 1, lastRow, 23 }, kSectionColour);
 }
 
 // ---- import ----
 
 // A station cell: a number as it is, a station text (K1+345.000) as km·1000 + metres.
-double StationCell(const CellValue& cell) { return cell.IsNumber() ? cell.number() : engine::StationValue(cell.text()); }
+double StationCell(const CellValue& cell)
+{
+    return cell.IsNumber() ? cell.number() : engine::StationValue(cell.text());
+}
 
-std::string RowText(int row) { return std::to_string(row); }
+std::string RowText(int row)
+{
+    return std::to_string(row);
+}
 
 // Reads every sheet and row first, and appends only when all of them are complete and readable:
 // a stop leaves the parameter files as they were, so the import can simply be run again.
@@ -180,9 +187,10 @@ private:
     void Add(const char* file, const std::vector<std::string>& fields)
     {
         const fs::path path = m_place.parameterFolder / file;
-        auto it = std::find_if(m_appends.begin(), m_appends.end(), [&](const files::FileLines& a) { return a.path == path; });
+        auto it = std::find_if(
+            m_appends.begin(), m_appends.end(), [&](const files::FileLines& a) { return a.path == path; });
         if (it == m_appends.end())
-            it = m_appends.insert(m_appends.end(), {path, {}});
+            it = m_appends.insert(m_appends.end(), { path, {} });
         it->lines.push_back(files::JoinFields(fields));
     }
     bool Stop(const std::string& text)
@@ -200,18 +208,20 @@ private:
         if (!RowComplete(sheet, 3, 2, 8))
             return Stop("缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！");
         const bool computeChain = ReducedValue(sheet.Value(1, 10)) == 1;
-        if (!Readable(sheet, 3, {4, 5}, NumberKind::Plain) || !Readable(sheet, 3, {6}, NumberKind::Azimuth))
+        if (!Readable(sheet, 3, { 4, 5 }, NumberKind::Plain) || !Readable(sheet, 3, { 6 }, NumberKind::Azimuth))
             return false;
         ElementChain chain(m_mxk, sheet, 3, 4);
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 3).IsEmpty(); ++r) {
-            if (!Readable(sheet, r, {2, 3}, NumberKind::Station))
+            if (!Readable(sheet, r, { 2, 3 }, NumberKind::Station))
                 return false;
             // Equal stations make an element without length, whatever their texts look like.
             const double start = StationCell(sheet.Value(r, 2));
             const double end = StationCell(sheet.Value(r, 3));
             if (!RowComplete(sheet, r, 2, 8) || start == end)
-                return Stop("缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
-            if (!Readable(sheet, r, {4, 5, 7, 8}, NumberKind::Plain) || !Readable(sheet, r, {6}, NumberKind::Azimuth))
+                return Stop(
+                    "缺少数据，请检查线路参数【平曲线 】第" + RowText(r) + "行数据的完整性并且起终点桩号不能相同！");
+            if (!Readable(sheet, r, { 4, 5, 7, 8 }, NumberKind::Plain)
+                || !Readable(sheet, r, { 6 }, NumberKind::Azimuth))
                 return false;
             const double rowAzimuth = TakeAzimuth(sheet, r, 6, 9);
             std::vector<std::string> fields = ElementFields(sheet, r, 4, rowAzimuth, 7);
@@ -231,10 +241,11 @@ private:
         for (int r = 3; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); ++r) {
             if (!RowComplete(sheet, r, 2, 4))
                 return Stop("缺少数据，请检查线路参数【竖曲线 】第" + RowText(r) + "行数据的完整性！");
-            if (!Readable(sheet, r, {2}, NumberKind::Station) || !Readable(sheet, r, {3, 4}, NumberKind::Plain))
+            if (!Readable(sheet, r, { 2 }, NumberKind::Station) || !Readable(sheet, r, { 3, 4 }, NumberKind::Plain))
                 return false;
-            Add("竖曲线参数.txt", {engine::PatternText(StationCell(sheet.Value(r, 2)), "0.000"),
-                                   ReducedPattern(sheet.Value(r, 3), "0.0000"), ReducedText(sheet.Value(r, 4))});
+            Add("竖曲线参数.txt",
+                { engine::PatternText(StationCell(sheet.Value(r, 2)), "0.000"),
+                    ReducedPattern(sheet.Value(r, 3), "0.0000"), ReducedText(sheet.Value(r, 4)) });
         }
         return true;
     }
@@ -248,22 +259,25 @@ private:
             const char* name;
         };
         const Table tables[] = {
-            {2, "左横.txt", true, "超高加宽-左线横坡"},
-            {8, "右横.txt", true, "超高加宽-右线横坡"},
-            {14, "左宽.txt", false, "超高加宽-左线宽度"},
-            {20, "右宽.txt", false, "超高加宽-右线宽度"},
+            { 2, "左横.txt", true, "超高加宽-左线横坡" },
+            { 8, "右横.txt", true, "超高加宽-右线横坡" },
+            { 14, "左宽.txt", false, "超高加宽-左线宽度" },
+            { 20, "右宽.txt", false, "超高加宽-右线宽度" },
         };
         for (const Table& table : tables) {
             const int c = table.keyColumn;
             for (int r = 4; r <= kMaxRow && !sheet.Value(r, c).IsEmpty(); ++r) {
                 if (!RowComplete(sheet, r, c, c + 3))
-                    return Stop("缺少数据，请检查线路参数【" + std::string(table.name) + "】第" + RowText(r) + "行数据的完整性！");
-                if (!Readable(sheet, r, {c}, NumberKind::Station) || !Readable(sheet, r, {c + 1, c + 2, c + 3}, NumberKind::Plain))
+                    return Stop("缺少数据，请检查线路参数【" + std::string(table.name) + "】第" + RowText(r)
+                        + "行数据的完整性！");
+                if (!Readable(sheet, r, { c }, NumberKind::Station)
+                    || !Readable(sheet, r, { c + 1, c + 2, c + 3 }, NumberKind::Plain))
                     return false;
-                std::vector<std::string> fields {engine::PatternText(StationCell(sheet.Value(r, c)), "0.000")};
+                std::vector<std::string> fields { engine::PatternText(StationCell(sheet.Value(r, c)), "0.000") };
                 for (int i = 1; i <= 3; ++i) {
                     const CellValue value = sheet.Value(r, c + i);
-                    fields.push_back(table.slopes ? engine::GeneralNumberText(100 * ReducedValue(value)) : ReducedText(value));
+                    fields.push_back(
+                        table.slopes ? engine::GeneralNumberText(100 * ReducedValue(value)) : ReducedText(value));
                 }
                 Add(table.file, fields);
             }
@@ -316,8 +330,10 @@ std::unique_ptr<Workbook> BuildRouteInputTemplate(std::string_view prefix)
     constexpr int kBlankRows = 30;
     auto input = BuildRouteDataWorkbook({}, prefix, kBlankRows);
     // Notes for the user beside the tables.
-    workbook::Note(*input->Sheet(kAlignmentSheet), 1, 11, "← J1 填 1：由第3行的起点逐个推算各线元的起点坐标和方位角，第4行起只需填桩号和半径；填 0：每行填写完整");
-    workbook::Note(*input->Sheet(kAlignmentSheet), 2, 11, "桩号可写 K1+234.567 或 1234.567；方位角可写 D.MMSS（如 45.3015）或 045°30′15.00″；半径左负右正，直线为 0");
+    workbook::Note(*input->Sheet(kAlignmentSheet), 1, 11,
+        "← J1 填 1：由第3行的起点逐个推算各线元的起点坐标和方位角，第4行起只需填桩号和半径；填 0：每行填写完整");
+    workbook::Note(*input->Sheet(kAlignmentSheet), 2, 11,
+        "桩号可写 K1+234.567 或 1234.567；方位角可写 D.MMSS（如 45.3015）或 045°30′15.00″；半径左负右正，直线为 0");
     workbook::Note(*input->Sheet(kProfileSheet), 2, 7, "起点和终点的半径填 0；至少两个变坡点");
     workbook::Note(*input->Sheet(kSectionSheet), 2, 25, "横坡填百分数（如 -2%，内高外低为负）；宽度单位米");
     return input;
@@ -349,8 +365,8 @@ ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, e
     const fs::path path = place.parameterFolder / kRouteInputWorkbook;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        if (user.AskOkCancel(kErrorTitle,
-                "本项目参数文件内没有找到'线路参数录入'表格，是否复制样本表格到项目参数文件内？")) {
+        if (user.AskOkCancel(
+                kErrorTitle, "本项目参数文件内没有找到'线路参数录入'表格，是否复制样本表格到项目参数文件内？")) {
             if (const WorkbookStatus saved = BuildRouteInputTemplate(place.stationPrefix)->SaveAs(path); !saved) {
                 user.Message(kErrorTitle, saved.message);
                 return {};
@@ -367,7 +383,7 @@ ExchangeOutcome ImportRouteData(const RouteDataPlace& place, engine::Mxk& mxk, e
         return {};
     }
     // All three sheets are checked before anything is appended.
-    if (!SheetsReadable(*workbook, {kAlignmentSheet, kProfileSheet, kSectionSheet}, user))
+    if (!SheetsReadable(*workbook, { kAlignmentSheet, kProfileSheet, kSectionSheet }, user))
         return {};
     Importer importer(place, mxk, user, *workbook);
     if (!importer.Run())

@@ -2,9 +2,9 @@
 
 #include "project/app_context.h"
 #include "project/editor_lines.h"
+#include "project/parameter_list.h"
 #include "ui/fs_path.h"
 #include "ui/screen_widgets.h"
-#include "project/parameter_list.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,15 +33,18 @@ VerticalCurveEditorScreen::VerticalCurveEditorScreen(AppContext& context, QWidge
     form->addRow(QStringLiteral("变坡点高程"), m_elevation);
     form->addRow(QStringLiteral("变坡点半径"), m_radius);
 
-    m_records = new ParameterList(3, 24, QStringLiteral("Label4"), [this](const QStringList& fields) {
-        m_station->setText(fields.value(0));
-        m_elevation->setText(fields.value(1));
-        m_radius->setText(fields.value(2));
-    }, this);
+    m_records = new ParameterList(
+        3, 24, QStringLiteral("Label4"),
+        [this](const QStringList& fields) {
+            m_station->setText(fields.value(0));
+            m_elevation->setText(fields.value(1));
+            m_radius->setText(fields.value(2));
+        },
+        this);
 
     auto* add = new QPushButton(QStringLiteral("添加数据(&A)"));
     add->setObjectName(QStringLiteral("添加数据"));
-    ui::PressOnEnter(add, {m_station, m_elevation, m_radius});
+    ui::PressOnEnter(add, { m_station, m_elevation, m_radius });
     auto* view = new QPushButton(QStringLiteral("查看线元(&Z)"));
     view->setObjectName(QStringLiteral("查看线元"));
     auto* buttons = new QHBoxLayout;
@@ -75,8 +78,8 @@ QString VerticalCurveEditorScreen::File() const
 void VerticalCurveEditorScreen::AddPoint()
 {
     auto& user = m_context.services.user;
-    const std::vector<std::string> texts{m_station->text().toStdString(), m_elevation->text().toStdString(),
-                                         m_radius->text().toStdString()};
+    const std::vector<std::string> texts { m_station->text().toStdString(), m_elevation->text().toStdString(),
+        m_radius->text().toStdString() };
     if (texts[0].empty() || texts[1].empty() || texts[2].empty()) {
         user.Message("错误提示", kProfileMissingText);
     } else {

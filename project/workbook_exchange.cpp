@@ -28,7 +28,7 @@ std::string AngleTextDms(std::string_view text)
         inPart = numeric;
     }
     if (parts.size() == 1 && text.find("°") != std::string_view::npos)
-        parts.insert(parts.end(), {"0", "0"});
+        parts.insert(parts.end(), { "0", "0" });
     // Whole minutes of at most two digits; seconds of at most two digits before their point.
     const bool wellFormed = parts.size() >= 2 && parts.size() <= 3 && parts[1].size() <= 2
         && parts[1].find('.') == std::string::npos
@@ -87,7 +87,7 @@ bool IsAngleText(std::string_view text)
     if (degree == std::string_view::npos || !DecimalPart(text.substr(0, degree)))
         return false;
     std::string_view rest = text.substr(degree + std::string_view("°").size());
-    for (const std::string_view sign : {"′", "″"}) {
+    for (const std::string_view sign : { "′", "″" }) {
         if (const std::size_t at = rest.find(sign); at != std::string_view::npos) {
             if (!DecimalPart(rest.substr(0, at)))
                 return false;
@@ -160,8 +160,8 @@ bool RowComplete(const Worksheet& sheet, int row, int firstColumn, int lastColum
     return true;
 }
 
-bool NumbersReadable(const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind,
-    engine::UserPort& user)
+bool NumbersReadable(
+    const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind, engine::UserPort& user)
 {
     for (const int column : columns) {
         const CellValue cell = sheet.Value(row, column);
@@ -172,7 +172,8 @@ bool NumbersReadable(const Worksheet& sheet, int row, std::initializer_list<int>
         if (kind == NumberKind::Azimuth && IsAngleText(cell.text()))
             continue;
         const std::string shown = cell.IsNumber() ? engine::GeneralNumberText(cell.number()) : cell.text();
-        user.Message(kErrorTitle, "【" + sheet.Name() + "】" + CellAddress(row, column) + "单元格中的“" + shown
+        user.Message(kErrorTitle,
+            "【" + sheet.Name() + "】" + CellAddress(row, column) + "单元格中的“" + shown
                 + "”不是数值，请改正后再转换！");
         return false;
     }
@@ -193,21 +194,17 @@ double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
 
 std::vector<std::string> ElementFields(const Worksheet& sheet, int row, int xColumn, double azimuth, int radiusColumn)
 {
-    return {ReducedPattern(sheet.Value(row, 2), "0.000"), ReducedPattern(sheet.Value(row, 3), "0.000"),
+    return { ReducedPattern(sheet.Value(row, 2), "0.000"), ReducedPattern(sheet.Value(row, 3), "0.000"),
         ReducedPattern(sheet.Value(row, xColumn), "0.0000"), ReducedPattern(sheet.Value(row, xColumn + 1), "0.0000"),
         engine::PatternText(azimuth, "000.000000"), ReducedText(sheet.Value(row, radiusColumn)),
-        ReducedText(sheet.Value(row, radiusColumn + 1))};
+        ReducedText(sheet.Value(row, radiusColumn + 1)) };
 }
 
 ElementChain::ElementChain(engine::Mxk& mxk, Worksheet& sheet, int firstRow, int xColumn, int otherAzimuthColumn)
-    : m_mxk(mxk)
-    , m_sheet(sheet)
-    , m_xColumn(xColumn)
-    , m_otherAzimuthColumn(otherAzimuthColumn)
-    , m_azimuthAsNumber(NumberOf(sheet.Value(firstRow, xColumn + 2)).has_value())
-    , m_x(ReducedValue(sheet.Value(firstRow, xColumn)))
-    , m_y(ReducedValue(sheet.Value(firstRow, xColumn + 1)))
-    , m_azimuth(AzimuthValue(sheet.Value(firstRow, xColumn + 2)))
+    : m_mxk(mxk), m_sheet(sheet), m_xColumn(xColumn), m_otherAzimuthColumn(otherAzimuthColumn),
+      m_azimuthAsNumber(NumberOf(sheet.Value(firstRow, xColumn + 2)).has_value()),
+      m_x(ReducedValue(sheet.Value(firstRow, xColumn))), m_y(ReducedValue(sheet.Value(firstRow, xColumn + 1))),
+      m_azimuth(AzimuthValue(sheet.Value(firstRow, xColumn + 2)))
 {
 }
 
@@ -232,13 +229,14 @@ bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view
     for (std::string_view name : sheets) {
         const Worksheet* sheet = workbook.Sheet(name);
         if (sheet == nullptr) {
-            user.Message(kErrorTitle, "工作簿“" + file + "”中没有名为【" + std::string(name)
-                    + "】的工作表，请按样本表格的工作表名称录入！");
+            user.Message(kErrorTitle,
+                "工作簿“" + file + "”中没有名为【" + std::string(name) + "】的工作表，请按样本表格的工作表名称录入！");
             return false;
         }
         if (!sheet->UncalculatedFormulas().empty()) {
             const auto [row, column] = *sheet->UncalculatedFormulas().begin();
-            user.Message(kErrorTitle, "工作簿“" + file + "”的【" + std::string(name) + "】" + CellAddress(row, column)
+            user.Message(kErrorTitle,
+                "工作簿“" + file + "”的【" + std::string(name) + "】" + CellAddress(row, column)
                     + "等单元格中的公式还没有计算结果，请先用表格程序打开并保存该工作簿，再进行转换！");
             return false;
         }
@@ -246,21 +244,22 @@ bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view
     return true;
 }
 
-bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, engine::UserPort& user,
-    ExchangeOutcome& outcome)
+bool AppendParameterLine(
+    const std::filesystem::path& file, std::string_view line, engine::UserPort& user, ExchangeOutcome& outcome)
 {
-    return AppendParameterLines({{file, {std::string(line)}}}, user, outcome);
+    return AppendParameterLines({ { file, { std::string(line) } } }, user, outcome);
 }
 
-bool AppendParameterLines(const std::vector<files::FileLines>& appends, engine::UserPort& user,
-    ExchangeOutcome& outcome)
+bool AppendParameterLines(
+    const std::vector<files::FileLines>& appends, engine::UserPort& user, ExchangeOutcome& outcome)
 {
     const files::WriteResult result = files::AppendToFiles(appends);
     if (!result.ok()) {
-        std::string why = result.status == files::FileStatus::Unencodable ? files::UnencodableMessage(result.badCharacter)
-                                                                          : result.detail;
-        user.Message(kErrorTitle,
-            "无法写入文件“" + result.file.filename().string() + "”" + (why.empty() ? "。" : "：" + why));
+        std::string why = result.status == files::FileStatus::Unencodable
+            ? files::UnencodableMessage(result.badCharacter)
+            : result.detail;
+        user.Message(
+            kErrorTitle, "无法写入文件“" + result.file.filename().string() + "”" + (why.empty() ? "。" : "：" + why));
         return false;
     }
     for (const files::FileLines& append : appends) {

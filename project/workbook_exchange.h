@@ -70,8 +70,8 @@ enum class NumberKind {
 };
 /// Whether every cell of `row` in `columns` that is not empty holds a number of `kind`; the first
 /// that does not is told by sheet and cell (title "错误提示") and gives false.
-bool NumbersReadable(const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind,
-    engine::UserPort& user);
+bool NumbersReadable(
+    const Worksheet& sheet, int row, std::initializer_list<int> columns, NumberKind kind, engine::UserPort& user);
 
 /// The azimuth of cell (row, column) in D.MMSS (see `AzimuthValue`); writes it in the other
 /// notation into (row, otherColumn): the angle text for a number, the D.MMSS text for an angle text.
@@ -109,11 +109,11 @@ bool SheetsReadable(const Workbook& workbook, const std::vector<std::string_view
 
 /// Appends `line` to `file`, remembering it in `outcome`. On failure shows why (title "错误提示")
 /// and gives false.
-bool AppendParameterLine(const std::filesystem::path& file, std::string_view line, engine::UserPort& user,
-    ExchangeOutcome& outcome);
+bool AppendParameterLine(
+    const std::filesystem::path& file, std::string_view line, engine::UserPort& user, ExchangeOutcome& outcome);
 /// Appends the lines of each file, all or none (files::AppendToFiles), remembering the files that
 /// got lines in `outcome`. On failure shows why (title "错误提示") and gives false.
-bool AppendParameterLines(const std::vector<files::FileLines>& appends, engine::UserPort& user,
-    ExchangeOutcome& outcome);
+bool AppendParameterLines(
+    const std::vector<files::FileLines>& appends, engine::UserPort& user, ExchangeOutcome& outcome);
 
 } // namespace qv::project

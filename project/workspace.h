@@ -32,7 +32,10 @@ struct CreateResult {
 };
 
 /// Whether `name` is a project name that stays inside DataRoot and fits on one line of the list.
-inline bool IsSafeProjectName(const QString& name) { return files::IsSafeProjectName(name.toStdString()); }
+inline bool IsSafeProjectName(const QString& name)
+{
+    return files::IsSafeProjectName(name.toStdString());
+}
 
 class Workspace {
 public:

@@ -15,11 +15,12 @@ namespace {
 constexpr int kPolylineLayer = 2;
 constexpr int kLabelLayer = 3;
 constexpr int kLabelStyle = 1;
-constexpr double kTickLength = 1;      ///< m, to the right of the route
-constexpr double kLabelHeight = 2;     ///< m
+constexpr double kTickLength = 1; ///< m, to the right of the route
+constexpr double kLabelHeight = 2; ///< m
 
 /// Runs one drawing call; a call the CAD application refuses is left out.
-template <class Call> void Skippable(Call&& call)
+template <class Call>
+void Skippable(Call&& call)
 {
     try {
         call();
@@ -64,7 +65,8 @@ BatchDrawingOutcome RunBatchDrawing(const BatchDrawingRequest& request, engine::
     std::vector<double> azimuths;
     coordinates.reserve(static_cast<std::size_t>(2 * stations.count));
     azimuths.reserve(static_cast<std::size_t>(stations.count));
-    const auto stationText = [&](double s, const char* pass) { return engine::StationTextFixed(s, request.prefix) + pass; };
+    const auto stationText
+        = [&](double s, const char* pass) { return engine::StationTextFixed(s, request.prefix) + pass; };
     progress.Start(stations.count);
     for (std::int64_t i = 0; i < stations.count; ++i) {
         const double s = stations.At(i);

@@ -12,20 +12,20 @@
 namespace qv::route {
 
 struct BatchDrawingRequest {
-    double first = 0;  ///< a
-    double last = 0;   ///< b
+    double first = 0; ///< a
+    double last = 0; ///< b
     double offset = 0; ///< d (m), square to the tangent, positive right
-    double step = 0;   ///< h, negative to run downwards
+    double step = 0; ///< h, negative to run downwards
     bool labelStations = false; ///< 标注桩号: ticks and station texts
     std::string prefix = "K";
 };
 
 struct BatchDrawingOutcome {
     enum class End {
-        Drawn,        ///< finished and told: the screen shows its end labels
-        Refused,      ///< another drawing runs, a range that cannot be walked or that starts outside the
-                      ///< alignment (told); nothing drawn
-        OutOfRange,   ///< a station outside the alignment ended the run silently
+        Drawn, ///< finished and told: the screen shows its end labels
+        Refused, ///< another drawing runs, a range that cannot be walked or that starts outside the
+                 ///< alignment (told); nothing drawn
+        OutOfRange, ///< a station outside the alignment ended the run silently
         NotConnected, ///< the CAD application could not be reached (its message was shown)
     };
     End end = End::Drawn;

@@ -13,11 +13,14 @@ namespace qv::route {
 
 namespace {
 
-ui::NumberBox* SignedBox(const char* name) { return ui::NamedNumberBox(QString::fromUtf8(name), ui::NumberBox::Sign::Signed); }
+ui::NumberBox* SignedBox(const char* name)
+{
+    return ui::NamedNumberBox(QString::fromUtf8(name), ui::NumberBox::Sign::Signed);
+}
 
 // A group of labelled boxes, one a row, with its calculate and close buttons under them.
 QGroupBox* Group(const QString& title, const std::vector<std::pair<QString, QWidget*>>& rows, QPushButton* calculate,
-                 QPushButton* close)
+    QPushButton* close)
 {
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);
@@ -57,20 +60,19 @@ CoordinatesScreen::CoordinatesScreen(QWidget* parent) : QWidget(parent)
     auto* forwardClose = ui::NamedButton(QStringLiteral("Command2"), QStringLiteral("退出"));
     auto* inverse = ui::NamedButton(QStringLiteral("Command3"), QStringLiteral("计算"));
     auto* inverseClose = ui::NamedButton(QStringLiteral("Command4"), QStringLiteral("退出"));
-    ui::PressOnEnter(forward, {m_forwardX1, m_forwardY1, m_distance, m_azimuth});
+    ui::PressOnEnter(forward, { m_forwardX1, m_forwardY1, m_distance, m_azimuth });
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Group(QStringLiteral("坐标正算"),
-                            {{QStringLiteral("A点坐标X1："), m_forwardX1}, {QStringLiteral("A点坐标Y1："), m_forwardY1},
-                             {QStringLiteral("B点距离I："), m_distance}, {QStringLiteral("B点方位角"), m_azimuth},
-                             {QStringLiteral("B点坐标X2："), m_forwardX2}, {QStringLiteral("B点坐标Y2："), m_forwardY2}},
-                            forward, forwardClose));
+        { { QStringLiteral("A点坐标X1："), m_forwardX1 }, { QStringLiteral("A点坐标Y1："), m_forwardY1 },
+            { QStringLiteral("B点距离I："), m_distance }, { QStringLiteral("B点方位角"), m_azimuth },
+            { QStringLiteral("B点坐标X2："), m_forwardX2 }, { QStringLiteral("B点坐标Y2："), m_forwardY2 } },
+        forward, forwardClose));
     layout->addWidget(Group(QStringLiteral("坐标反算"),
-                            {{QStringLiteral("A点坐标X1："), m_inverseX1}, {QStringLiteral("A点坐标Y1："), m_inverseY1},
-                             {QStringLiteral("B点坐标X2："), m_inverseX2}, {QStringLiteral("B点坐标Y2："), m_inverseY2},
-                             {QStringLiteral("两点距离I："), m_inverseDistance},
-                             {QStringLiteral("A点方位角J"), m_inverseAzimuth}},
-                            inverse, inverseClose));
+        { { QStringLiteral("A点坐标X1："), m_inverseX1 }, { QStringLiteral("A点坐标Y1："), m_inverseY1 },
+            { QStringLiteral("B点坐标X2："), m_inverseX2 }, { QStringLiteral("B点坐标Y2："), m_inverseY2 },
+            { QStringLiteral("两点距离I："), m_inverseDistance }, { QStringLiteral("A点方位角J"), m_inverseAzimuth } },
+        inverse, inverseClose));
 
     connect(forward, &QPushButton::clicked, this, &CoordinatesScreen::Forward);
     connect(inverse, &QPushButton::clicked, this, &CoordinatesScreen::Inverse);
@@ -80,16 +82,16 @@ CoordinatesScreen::CoordinatesScreen(QWidget* parent) : QWidget(parent)
 
 void CoordinatesScreen::Forward()
 {
-    const ForwardTexts b = CoordinateForward(m_forwardX1->value(), m_forwardY1->value(), m_distance->value(),
-                                             m_azimuth->value());
+    const ForwardTexts b
+        = CoordinateForward(m_forwardX1->value(), m_forwardY1->value(), m_distance->value(), m_azimuth->value());
     m_forwardX2->setText(QString::fromStdString(b.x));
     m_forwardY2->setText(QString::fromStdString(b.y));
 }
 
 void CoordinatesScreen::Inverse()
 {
-    const InverseTexts bearing = CoordinateInverse(m_inverseX1->value(), m_inverseY1->value(), m_inverseX2->value(),
-                                                   m_inverseY2->value());
+    const InverseTexts bearing
+        = CoordinateInverse(m_inverseX1->value(), m_inverseY1->value(), m_inverseX2->value(), m_inverseY2->value());
     m_inverseDistance->setText(QString::fromStdString(bearing.distance));
     m_inverseAzimuth->setText(QString::fromStdString(bearing.azimuth));
 }

@@ -17,8 +17,8 @@ constexpr int kRadiusDecimals = 6;
 // A radius box holding the parameter A, the other box the radius: the first takes the computed radius.
 void ConvertParameter(std::string& parameterBox, const std::string& radiusBox, double lengthM)
 {
-    const double radius = engine::SpiralRadiusFromParameter(engine::NumericValue(parameterBox),
-        engine::NumericValue(radiusBox), lengthM, kElementCalcLargestRadius);
+    const double radius = engine::SpiralRadiusFromParameter(
+        engine::NumericValue(parameterBox), engine::NumericValue(radiusBox), lengthM, kElementCalcLargestRadius);
     parameterBox = engine::RoundedNumberText(radius, kRadiusDecimals);
 }
 
@@ -65,6 +65,9 @@ ElementCalcOutcome RunElementCalc(const ElementCalcRequest& request, engine::Mxk
     return outcome;
 }
 
-std::string NextStartAzimuth(const std::string& azimuthText) { return engine::AngleTextToDmsText(azimuthText); }
+std::string NextStartAzimuth(const std::string& azimuthText)
+{
+    return engine::AngleTextToDmsText(azimuthText);
+}
 
 } // namespace qv::route

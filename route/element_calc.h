@@ -10,7 +10,7 @@
 namespace qv::engine {
 class Mxk;
 class UserPort;
-}
+} // namespace qv::engine
 
 namespace qv::route {
 

@@ -36,9 +36,10 @@ ElementCalcScreen::ElementCalcScreen(project::AppContext& context, QWidget* pare
     setObjectName(QStringLiteral("单线元"));
     setWindowTitle(QStringLiteral("单条线元要素计算"));
 
-    const char* names[] = {"KK1", "KK2", "XXX", "YYY", "MMM", "BBB", "CCC"};
-    const QString labels[] = {QStringLiteral("起点桩号:"), QStringLiteral("终点桩号:"), QStringLiteral("起 点  X:"),
-        QStringLiteral("起 点  Y:"), QStringLiteral("起方位角:"), QStringLiteral("起点半径:"), QStringLiteral("终点半径:")};
+    const char* names[] = { "KK1", "KK2", "XXX", "YYY", "MMM", "BBB", "CCC" };
+    const QString labels[] = { QStringLiteral("起点桩号:"), QStringLiteral("终点桩号:"), QStringLiteral("起 点  X:"),
+        QStringLiteral("起 点  Y:"), QStringLiteral("起方位角:"), QStringLiteral("起点半径:"),
+        QStringLiteral("终点半径:") };
     auto* element = new QGroupBox(QStringLiteral("线元要素"));
     auto* elementGrid = new QGridLayout(element);
     for (std::size_t i = 0; i < m_element.size(); ++i) {
@@ -54,16 +55,17 @@ ElementCalcScreen::ElementCalcScreen(project::AppContext& context, QWidget* pare
     m_azimuth = ui::ResultBox(QStringLiteral("Text4"));
     auto* point = new QGroupBox(QStringLiteral("计算点"));
     auto* pointGrid = new QGridLayout(point);
-    ui::AddLabelledRows(pointGrid, {{QStringLiteral("桩    号:"), m_station}, {QStringLiteral("边    距："), m_offset},
-                                    {QStringLiteral("坐 标  X:"), m_x}, {QStringLiteral("坐 标  Y:"), m_y},
-                                    {QStringLiteral("切方位角:"), m_azimuth}});
+    ui::AddLabelledRows(pointGrid,
+        { { QStringLiteral("桩    号:"), m_station }, { QStringLiteral("边    距："), m_offset },
+            { QStringLiteral("坐 标  X:"), m_x }, { QStringLiteral("坐 标  Y:"), m_y },
+            { QStringLiteral("切方位角:"), m_azimuth } });
     pointGrid->setRowStretch(5, 1);
 
     auto* calculate = ui::NamedButton(QStringLiteral("计算"));
     auto* next = ui::NamedButton(QStringLiteral("下一组"), QStringLiteral("←复制到左侧"));
     auto* clear = ui::NamedButton(QStringLiteral("清空"));
     auto* quit = ui::NamedButton(QStringLiteral("退出"));
-    ui::PressOnEnter(calculate, {m_station, m_offset});
+    ui::PressOnEnter(calculate, { m_station, m_offset });
 
     auto* heading = ui::HeadingLabel(QStringLiteral("单线元数据计算"));
 
@@ -116,7 +118,7 @@ void ElementCalcScreen::CopyToStart()
     m_element[kStartX]->setText(m_x->text());
     m_element[kStartY]->setText(m_y->text());
     m_element[kStartAzimuth]->setText(QString::fromStdString(NextStartAzimuth(m_azimuth->text().toStdString())));
-    for (const ElementBox box : {kEndStation, kStartRadius, kEndRadius})
+    for (const ElementBox box : { kEndStation, kStartRadius, kEndRadius })
         m_element[box]->clear();
 }
 

@@ -52,8 +52,8 @@ std::optional<MeasuredPoint> PointOfLine(std::string_view line)
     // A point measured without its elevation still has a station and an offset: its Z reads 0.
     if (fields.size() < 5 || !BeginsWithNumber(fields[2]) || !BeginsWithNumber(fields[3]))
         return std::nullopt;
-    return MeasuredPoint{std::string(fields[0]), files::LeadingNumber(fields[3]), files::LeadingNumber(fields[2]),
-                         files::LeadingNumber(fields[4])};
+    return MeasuredPoint { std::string(fields[0]), files::LeadingNumber(fields[3]), files::LeadingNumber(fields[2]),
+        files::LeadingNumber(fields[4]) };
 }
 
 } // namespace
@@ -139,10 +139,12 @@ std::string NotGbkLinesText(const PointFile& file)
     if (file.notGbkLines.empty()) {
         if (!file.utf8)
             return {};
-        return "该文件是UTF-8编码的文本，不是GBK文本，点号中的汉字会读错：请用文本编辑器另存为GBK（ANSI）编码后再打开！";
+        return "该文件是UTF-"
+               "8编码的文本，不是GBK文本，点号中的汉字会读错：请用文本编辑器另存为GBK（ANSI）编码后再打开！";
     }
     return "第" + LineNumbers(file.notGbkLines) + "行含有不是GBK编码的字节：该文件不是GBK文本"
-        + (file.utf8 ? std::string("（是UTF-8编码）") : std::string()) + "，请用文本编辑器另存为GBK（ANSI）编码后再打开。这些行不参加反算！";
+        + (file.utf8 ? std::string("（是UTF-8编码）") : std::string())
+        + "，请用文本编辑器另存为GBK（ANSI）编码后再打开。这些行不参加反算！";
 }
 
 std::optional<PointFile> LoadPointFile(const std::filesystem::path& file, engine::UserPort& user)
@@ -168,7 +170,7 @@ std::optional<LineCoordinates> ListLineCoordinates(std::string_view line)
     const auto fields = SplitFields(line);
     if (fields.size() < 4)
         return std::nullopt;
-    return LineCoordinates{std::string(fields[3]), std::string(fields[2])};
+    return LineCoordinates { std::string(fields[3]), std::string(fields[2]) };
 }
 
 int DecimalsFromText(std::string_view text)
@@ -206,8 +208,8 @@ InverseTexts InverseSingle(engine::Mxk& mxk, double x, double y, int decimals, c
     return texts;
 }
 
-std::optional<InverseTexts> RunSingleInverse(const SingleInverseRequest& request, engine::Mxk& mxk,
-    engine::UserPort& user)
+std::optional<InverseTexts> RunSingleInverse(
+    const SingleInverseRequest& request, engine::Mxk& mxk, engine::UserPort& user)
 {
     if (!request.xM || !request.yM) {
         user.Message(kErrorTitle, kNoCoordinatesText);
@@ -229,8 +231,8 @@ std::string PointProgressText(std::int64_t number, const MeasuredPoint& point)
         + GeneralNumberText(point.z);
 }
 
-InverseBatchOutcome RunInverseBatch(const InverseBatchRequest& request, engine::Mxk& mxk, engine::UserPort& user,
-    engine::Progress& progress)
+InverseBatchOutcome RunInverseBatch(
+    const InverseBatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress)
 {
     InverseBatchOutcome outcome;
     if (!DecimalsSupported(request.decimals)) {
@@ -244,7 +246,7 @@ InverseBatchOutcome RunInverseBatch(const InverseBatchRequest& request, engine::
     }
     files::TableWriter table(*path);
     if (!table.Write(files::TableLine(
-            {"序号", "点号", "实测X", "实测Y", "实测Z", "桩号", "边距", "设计中线高程", "偏距", "高差"}))) {
+            { "序号", "点号", "实测X", "实测Y", "实测Z", "桩号", "边距", "设计中线高程", "偏距", "高差" }))) {
         user.Message(kErrorTitle, table.ErrorText());
         return outcome;
     }
@@ -263,9 +265,9 @@ InverseBatchOutcome RunInverseBatch(const InverseBatchRequest& request, engine::
         std::string difference = texts.elevation;
         if (texts.placed && BeginsWithNumber(texts.elevation))
             difference = engine::RoundTo(point.z - files::LeadingNumber(texts.elevation), request.decimals);
-        if (!table.Write(files::TableLine({files::RowNumber(i + 1), point.name, engine::RoundTo(point.x, 4),
-                                           engine::RoundTo(point.y, 4), engine::RoundTo(point.z, 4), texts.station,
-                                           texts.offset, texts.elevation, texts.offset, difference})))
+        if (!table.Write(files::TableLine({ files::RowNumber(i + 1), point.name, engine::RoundTo(point.x, 4),
+                engine::RoundTo(point.y, 4), engine::RoundTo(point.z, 4), texts.station, texts.offset, texts.elevation,
+                texts.offset, difference })))
             break;
         ++outcome.rows;
         progress.Step(i + 1, PointProgressText(i + 1, point));

@@ -123,8 +123,8 @@ struct SingleInverseRequest {
 /// read first (engine::LearnAlignmentRange): the inverse walk starts from its first station, and
 /// elements added since the project was chosen may have moved it. Without an element the engine
 /// has said so once and the point is not placed.
-std::optional<InverseTexts> RunSingleInverse(const SingleInverseRequest& request, engine::Mxk& mxk,
-    engine::UserPort& user);
+std::optional<InverseTexts> RunSingleInverse(
+    const SingleInverseRequest& request, engine::Mxk& mxk, engine::UserPort& user);
 
 /// The batch: the points, the decimals, the prefix and the result folder.
 struct InverseBatchRequest {
@@ -147,8 +147,8 @@ std::string PointProgressText(std::int64_t number, const MeasuredPoint& point);
 /// (the alignment's range is learnt first), then the closing message kInverseBatchDoneText.
 /// Unsupported decimals (kDecimalsText), no free name or a file that cannot be written (错误提示)
 /// are told and write nothing. `progress` steps after every point with PointProgressText.
-InverseBatchOutcome RunInverseBatch(const InverseBatchRequest& request, engine::Mxk& mxk, engine::UserPort& user,
-    engine::Progress& progress);
+InverseBatchOutcome RunInverseBatch(
+    const InverseBatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
 
 /// The closing message of a batch (title "提示").
 inline constexpr const char* kInverseBatchDoneText = "批量反算计算完毕，请自行查看表格！";

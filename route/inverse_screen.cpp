@@ -40,7 +40,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     m_decimalsBox = NamedNumberBox(QStringLiteral("Text1"), ui::NumberBox::Sign::Signed, QStringLiteral("3"));
     m_decimalsBox->setMaximumWidth(40);
     // Wide enough for a station with six decimals, whatever the other panel holds.
-    for (QLineEdit* box : {static_cast<QLineEdit*>(m_x), static_cast<QLineEdit*>(m_y), m_station, m_offset})
+    for (QLineEdit* box : { static_cast<QLineEdit*>(m_x), static_cast<QLineEdit*>(m_y), m_station, m_offset })
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-K9999+999.999999")) + 12);
 
     auto* single = new QGroupBox(QStringLiteral("单点反算"));
@@ -59,7 +59,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     decimalsRow->addStretch();
     grid->addLayout(decimalsRow, 4, 0, 1, 2);
     auto* inverse = ui::NamedButton(QStringLiteral("单点反算"));
-    ui::PressOnEnter(inverse, {m_x, m_y, m_decimalsBox});
+    ui::PressOnEnter(inverse, { m_x, m_y, m_decimalsBox });
     grid->addWidget(inverse, 5, 0, 1, 2);
 
     m_lines = new QComboBox;
@@ -106,7 +106,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     bottom->addWidget(view);
     bottom->addWidget(quit);
 
-    m_busyControls = {single, batch, quit};
+    m_busyControls = { single, batch, quit };
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(single);
@@ -129,7 +129,7 @@ InverseScreen::InverseScreen(project::AppContext& context, QWidget* parent) : QW
     connect(runBatch, &QPushButton::clicked, this, &InverseScreen::RunBatchInverse);
     connect(m_plotPoints, &QPushButton::clicked, this, &InverseScreen::PlotPointsIntoPlan);
     connect(view, &QPushButton::clicked, this,
-            [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder()); });
+        [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder()); });
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 
     ReadDecimals();
@@ -139,7 +139,7 @@ void InverseScreen::ProjectChanged()
 {
     m_station->clear();
     m_offset->clear();
-    ui::ClearProgress({m_progress, m_percent, m_count, m_current, m_current});
+    ui::ClearProgress({ m_progress, m_percent, m_count, m_current, m_current });
 }
 
 void InverseScreen::ReadDecimals()
@@ -166,9 +166,8 @@ void InverseScreen::OpenPointFile()
 {
     auto& services = m_context.services;
     services.user.Message(kDataHintTitle, PointFileHint());
-    const QString name = services.fileDialogs.OpenFileName(QStringLiteral("选择项目文件"),
-                                                           m_context.workspace.ProjectFolder(),
-                                                           QString::fromUtf8(kPointFileFilter));
+    const QString name = services.fileDialogs.OpenFileName(
+        QStringLiteral("选择项目文件"), m_context.workspace.ProjectFolder(), QString::fromUtf8(kPointFileFilter));
     std::optional<PointFile> file = LoadPointFile(ui::ToFsPath(name), services.user);
     if (!file)
         return;
@@ -197,9 +196,9 @@ void InverseScreen::ShowLine(int index)
 void InverseScreen::RunBatchInverse()
 {
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services);
-    RunInverseBatch({m_points, m_decimals, m_context.workspace.StationPrefix().toStdString(),
-                        ui::ToFsPath(m_context.workspace.ResultFolder())},
+    ui::WindowProgress progress({ m_progress, m_percent, m_count, m_current, m_current }, m_context.services);
+    RunInverseBatch({ m_points, m_decimals, m_context.workspace.StationPrefix().toStdString(),
+                        ui::ToFsPath(m_context.workspace.ResultFolder()) },
         m_context.mxk, m_context.services.user, progress);
 }
 
@@ -208,7 +207,7 @@ void InverseScreen::PlotPointsIntoPlan()
     if (!m_context.cad)
         return;
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::WindowProgress progress({m_progress, m_percent, m_count, m_current, m_current}, m_context.services);
+    ui::WindowProgress progress({ m_progress, m_percent, m_count, m_current, m_current }, m_context.services);
     PlotPoints(m_points, ui::ToFsPath(m_context.workspace.PlanDrawingPath()), *m_context.cad, m_context.services.user,
         progress);
 }

@@ -22,8 +22,14 @@ std::string StationBox(double stationM)
     return (stationM < 0 ? "-" : "") + engine::StationTextFixed(stationM, kStationPrefix);
 }
 
-std::string CoordinateBox(double v) { return engine::RoundedNumberText(v, 4); }
-std::string RadiusBox(double v) { return engine::RoundedNumberText(v, 6); }
+std::string CoordinateBox(double v)
+{
+    return engine::RoundedNumberText(v, 4);
+}
+std::string RadiusBox(double v)
+{
+    return engine::RoundedNumberText(v, 6);
+}
 
 // A point of the curve and the tangent azimuth there (D.MMSS, as PointResult rounds it).
 struct CurvePoint {
@@ -37,14 +43,15 @@ CurvePoint ElementEnd(engine::Mxk& mxk, const CurvePoint& start, double length, 
 {
     mxk.ElementPoint(length, 0, 90, 0, length, start.x, start.y, start.azimuthDmmss, r1, r2);
     const engine::PointResult& p = mxk.pointResult();
-    return {p.x, p.y, p.azimuthDms};
+    return { p.x, p.y, p.azimuthDms };
 }
 
 PiColumn Column(std::string title, double start, const std::string& end, const CurvePoint& p, const std::string& r1,
-                const std::string& r2)
+    const std::string& r2)
 {
-    return {std::move(title), {StationBox(start), end, CoordinateBox(p.x), CoordinateBox(p.y),
-                                  engine::GeneralNumberText(p.azimuthDmmss), r1, r2}};
+    return { std::move(title),
+        { StationBox(start), end, CoordinateBox(p.x), CoordinateBox(p.y), engine::GeneralNumberText(p.azimuthDmmss), r1,
+            r2 } };
 }
 
 // A saved line: each box read back as a number, written as plain number text.
@@ -54,8 +61,8 @@ std::string SavedLine(const PiColumn& column)
     for (std::size_t row = 0; row < kPiRows; ++row) {
         const std::string& text = column.boxes[row];
         const bool station = row == kPiStart || row == kPiEnd;
-        fields.push_back(engine::GeneralNumberText(
-            station ? engine::StationValue(text) : NumericValue(engine::NumericChars(text))));
+        fields.push_back(
+            engine::GeneralNumberText(station ? engine::StationValue(text) : NumericValue(engine::NumericChars(text))));
     }
     return files::JoinFields(fields);
 }
@@ -65,9 +72,8 @@ std::string SavedLine(const PiColumn& column)
 PiElementsOutcome RunPiElements(const PiElementsRequest& request, engine::Mxk& mxk, engine::UserPort& user)
 {
     PiElementsOutcome outcome;
-    const bool missing = request.station.empty() || request.x.empty() || request.y.empty()
-        || request.azimuth.empty() || request.length.empty() || request.radius.empty()
-        || (request.givenAtIntersection && request.tangent.empty())
+    const bool missing = request.station.empty() || request.x.empty() || request.y.empty() || request.azimuth.empty()
+        || request.length.empty() || request.radius.empty() || (request.givenAtIntersection && request.tangent.empty())
         || (!request.completeCurve && request.parameter1.empty() && request.parameter2.empty());
     if (missing) {
         user.Message(engine::kHintTitle, kPiDataMissingText);
@@ -89,12 +95,12 @@ PiElementsOutcome RunPiElements(const PiElementsRequest& request, engine::Mxk& m
     const double k = NumericValue(request.station);
     const double azimuth = NumericValue(request.azimuth);
 
-    CurvePoint zh {NumericValue(request.x), NumericValue(request.y), azimuth};
+    CurvePoint zh { NumericValue(request.x), NumericValue(request.y), azimuth };
     double kzh = k;
     if (request.givenAtIntersection) {
         // Back along the incoming tangent from the PI to the first tangent point.
-        const CurvePoint back = ElementEnd(mxk, {zh.x, zh.y, azimuth + 180}, t1, 0, 0);
-        zh = {back.x, back.y, azimuth};
+        const CurvePoint back = ElementEnd(mxk, { zh.x, zh.y, azimuth + 180 }, t1, 0, 0);
+        zh = { back.x, back.y, azimuth };
         kzh = k - t1;
     }
     const double r1 = ls1 != 0 ? engine::SpiralRadiusFromParameter(a1, arcRadius, ls1, kPiLargestRadius) : 0;
@@ -107,7 +113,8 @@ PiElementsOutcome RunPiElements(const PiElementsRequest& request, engine::Mxk& m
     PiColumns& columns = outcome.columns;
     if (ls1 != 0) // its start azimuth is a0 as typed
         columns[0] = Column("ZH点线元要素", kzh, StationBox(kzh + ls1), zh, RadiusBox(r1), arc);
-    columns[1] = Column(ls1 != 0 ? "HY点线元要素" : "ZY点线元要素", kzh + ls1, StationBox(kzh + length - ls2), hy, arc, arc);
+    columns[1]
+        = Column(ls1 != 0 ? "HY点线元要素" : "ZY点线元要素", kzh + ls1, StationBox(kzh + length - ls2), hy, arc, arc);
     if (ls2 != 0) {
         columns[2] = Column("YH点线元要素", kzh + length - ls2, StationBox(kzh + length), yh, arc, RadiusBox(r2));
         columns[3] = Column("HZ点线元要素", kzh + length, "", hz, "", "");

@@ -11,7 +11,7 @@
 namespace qv::engine {
 class Mxk;
 class UserPort;
-}
+} // namespace qv::engine
 
 namespace qv::route {
 

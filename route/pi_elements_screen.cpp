@@ -46,7 +46,10 @@ QRadioButton* Option(int number, const QString& caption)
     return option;
 }
 
-std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string Text(const QLineEdit* box)
+{
+    return box->text().toStdString();
+}
 
 } // namespace
 
@@ -69,12 +72,12 @@ PiElementsScreen::PiElementsScreen(project::AppContext& context, QWidget* parent
 
     auto* inputs = new QGroupBox(QStringLiteral("交点要素"));
     auto* inputGrid = new QGridLayout(inputs);
-    const std::vector<std::pair<QString, QWidget*>> rows = {{QStringLiteral("桩    号 K"), m_station},
-        {QStringLiteral("坐    标 X"), m_x}, {QStringLiteral("坐    标 Y"), m_y}, {QStringLiteral("ZH(ZY)方位"), m_azimuth},
-        {QStringLiteral("切线长  T1"), m_tangent}, {QStringLiteral("第一缓 Ls1"), m_spiral1},
-        {QStringLiteral("曲 线 长 L"), m_length}, {QStringLiteral("第二缓 Ls2"), m_spiral2},
-        {QStringLiteral("圆曲半径 R"), m_radius}, {QStringLiteral("曲线参数A1"), m_parameter1},
-        {QStringLiteral("曲线参数A2"), m_parameter2}};
+    const std::vector<std::pair<QString, QWidget*>> rows = { { QStringLiteral("桩    号 K"), m_station },
+        { QStringLiteral("坐    标 X"), m_x }, { QStringLiteral("坐    标 Y"), m_y },
+        { QStringLiteral("ZH(ZY)方位"), m_azimuth }, { QStringLiteral("切线长  T1"), m_tangent },
+        { QStringLiteral("第一缓 Ls1"), m_spiral1 }, { QStringLiteral("曲 线 长 L"), m_length },
+        { QStringLiteral("第二缓 Ls2"), m_spiral2 }, { QStringLiteral("圆曲半径 R"), m_radius },
+        { QStringLiteral("曲线参数A1"), m_parameter1 }, { QStringLiteral("曲线参数A2"), m_parameter2 } };
     const std::vector<QLabel*> labels = ui::AddLabelledRows(inputGrid, rows);
     std::map<QWidget*, QLabel*> labelOf;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -94,8 +97,9 @@ PiElementsScreen::PiElementsScreen(project::AppContext& context, QWidget* parent
 
     auto* outputs = new QGroupBox(QStringLiteral("线元要素"));
     auto* outputGrid = new QGridLayout(outputs);
-    const QString rowLabels[kPiRows] = {QStringLiteral("起点桩号"), QStringLiteral("终点桩号"), QStringLiteral("起点X"),
-        QStringLiteral("起点Y"), QStringLiteral("起点方位角"), QStringLiteral("起点半径"), QStringLiteral("终点半径")};
+    const QString rowLabels[kPiRows]
+        = { QStringLiteral("起点桩号"), QStringLiteral("终点桩号"), QStringLiteral("起点X"), QStringLiteral("起点Y"),
+              QStringLiteral("起点方位角"), QStringLiteral("起点半径"), QStringLiteral("终点半径") };
     for (std::size_t r = 0; r < kPiRows; ++r)
         outputGrid->addWidget(new QLabel(rowLabels[r]), static_cast<int>(r) + 1, 0);
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
@@ -117,7 +121,7 @@ PiElementsScreen::PiElementsScreen(project::AppContext& context, QWidget* parent
     auto* clear = ui::NamedButton(QStringLiteral("清空"));
     auto* quit = ui::NamedButton(QStringLiteral("退出"));
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {convert, save, view, clear, quit})
+    for (QPushButton* button : { convert, save, view, clear, quit })
         buttons->addWidget(button);
     buttons->addStretch();
 
@@ -137,7 +141,7 @@ PiElementsScreen::PiElementsScreen(project::AppContext& context, QWidget* parent
         label->setVisible(shown);
     };
     const auto showParameters = [this, a1 = labelOf[m_parameter1], a2 = labelOf[m_parameter2]](bool shown) {
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_parameter1, m_parameter2, a1, a2})
+        for (QWidget* widget : std::initializer_list<QWidget*> { m_parameter1, m_parameter2, a1, a2 })
             widget->setVisible(shown);
     };
     showParameters(false);

@@ -51,23 +51,24 @@ std::string ElementText(const engine::ElementRecord& e)
 }
 
 /// The ten-metre marks from station `first` to station `last`, as StationMarks draws them.
-double MarkCount(double first, double last) { return engine::Int(last / 10) + engine::Int(-first / 10) + 1; }
+double MarkCount(double first, double last)
+{
+    return engine::Int(last / 10) + engine::Int(-first / 10) + 1;
+}
 
 /// The vertices of a spiral from `ks` to `kz`, as SpiralVertices gives them.
-double SpiralVertexCount(double ks, double kz) { return engine::Int(kz) - engine::Int(ks) + 2; }
+double SpiralVertexCount(double ks, double kz)
+{
+    return engine::Int(kz) - engine::Int(ks) + 2;
+}
 
 /// One run of the drawing: the values every step shares.
 class PlanDrawer {
 public:
-    PlanDrawer(engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options,
-        engine::Progress& progress)
-        : m_mxk(mxk)
-        , m_cad(cad)
-        , m_options(options)
-        , m_progress(progress)
-        , m_w(options.width)
-        , m_l(options.labelHeight)
-        , m_m(options.labelHeight / 3)
+    PlanDrawer(
+        engine::Mxk& mxk, drawing::CadConnection& cad, const PlanDrawingOptions& options, engine::Progress& progress)
+        : m_mxk(mxk), m_cad(cad), m_options(options), m_progress(progress), m_w(options.width),
+          m_l(options.labelHeight), m_m(options.labelHeight / 3)
     {
     }
 
@@ -295,7 +296,8 @@ private:
 
 } // namespace
 
-std::optional<std::string> OversizedRouteMessage(const std::vector<engine::ElementRecord>& elements, const std::string& prefix)
+std::optional<std::string> OversizedRouteMessage(
+    const std::vector<engine::ElementRecord>& elements, const std::string& prefix)
 {
     if (elements.empty())
         return std::nullopt;
@@ -315,7 +317,8 @@ std::optional<std::string> OversizedRouteMessage(const std::vector<engine::Eleme
     for (std::size_t i = 0; i < elements.size(); ++i)
         if (const engine::ElementRecord& e = elements[i];
             e.startRadius != e.endRadius && !(SpiralVertexCount(e.startStation, e.endStation) <= kMaxSpiralVertices))
-            return named(i) + "是长于" + engine::GeneralNumberText(kMaxSpiralVertices) + "米的缓和曲线，请检查它的桩号！";
+            return named(i) + "是长于" + engine::GeneralNumberText(kMaxSpiralVertices)
+                + "米的缓和曲线，请检查它的桩号！";
     return std::nullopt;
 }
 

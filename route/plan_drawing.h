@@ -24,24 +24,24 @@ inline constexpr std::string_view kElementTableBlockName = drawing::kTableBlockN
 
 /// What to draw, as the screen's boxes hold it.
 struct PlanDrawingOptions {
-    double width = 0;           ///< W: centre line to each drawn edge (m); 0 draws the centre line only
-    bool ticks = true;          ///< ten-metre ticks
-    bool labels = true;         ///< element-end and arc-middle labels
-    bool table = true;          ///< insert the element table
-    double labelHeight = 4;     ///< l: text height of the element-end labels (m)
+    double width = 0; ///< W: centre line to each drawn edge (m); 0 draws the centre line only
+    bool ticks = true; ///< ten-metre ticks
+    bool labels = true; ///< element-end and arc-middle labels
+    bool table = true; ///< insert the element table
+    double labelHeight = 4; ///< l: text height of the element-end labels (m)
     double kilometreHeight = 5; ///< t: text height of the kilometre labels (m)
-    double hundredHeight = 3;   ///< text height of the hundred-metre digits (m)
-    std::string prefix = "K";   ///< station prefix
+    double hundredHeight = 3; ///< text height of the hundred-metre digits (m)
+    std::string prefix = "K"; ///< station prefix
 };
 
 enum class PlanDrawingStatus {
     Drawn,
-    Refused,      ///< another drawing runs (told)
-    NoElements,   ///< the project has no line element (message shown)
-    Oversized,    ///< a station beyond what can be drawn, as a mistyped one (message shown); nothing drawn
+    Refused, ///< another drawing runs (told)
+    NoElements, ///< the project has no line element (message shown)
+    Oversized, ///< a station beyond what can be drawn, as a mistyped one (message shown); nothing drawn
     NotConnected, ///< the CAD application could not be reached (ConnectCad showed its message)
-    Failed,       ///< a drawing call failed (message shown); what was drawn before stays
-    NotSaved,     ///< drawn, but not saved: the user kept the existing file, or saving failed (told)
+    Failed, ///< a drawing call failed (message shown); what was drawn before stays
+    NotSaved, ///< drawn, but not saved: the user kept the existing file, or saving failed (told)
 };
 
 /// The message of a project without line elements (title "错误提示").
@@ -63,7 +63,8 @@ inline constexpr std::string_view kOutOfMemoryText = "内存不足";
 
 /// The refusal of a route beyond kMaxStationMarks or kMaxSpiralVertices, naming the first element
 /// that takes it there; nullopt for a route that can be drawn.
-std::optional<std::string> OversizedRouteMessage(const std::vector<engine::ElementRecord>& elements, const std::string& prefix);
+std::optional<std::string> OversizedRouteMessage(
+    const std::vector<engine::ElementRecord>& elements, const std::string& prefix);
 
 /// The range label of the screen, "【平:first～last】" of the alignment; when the project has no
 /// line element, tells the user so (kNoElementsMessage, after the engine's own message) and gives

@@ -37,13 +37,15 @@ QLabel* NamedLabel(QWidget* parent, const QString& name)
     return label;
 }
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
 PlanDrawingScreen::PlanDrawingScreen(project::AppContext& context, QWidget* parent)
-    : QWidget(parent)
-    , m_context(context)
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("平面图"));
     setWindowTitle(QStringLiteral("线路平面图"));

@@ -14,9 +14,9 @@
 namespace qv::route {
 
 enum class PlotPointsEnd {
-    Plotted,      ///< drawn (saved or not, as the user answered)
-    Stopped,      ///< another drawing runs, or no plan drawing and the user chose to stop, or it
-                  ///< could not be opened (told)
+    Plotted, ///< drawn (saved or not, as the user answered)
+    Stopped, ///< another drawing runs, or no plan drawing and the user chose to stop, or it
+             ///< could not be opened (told)
     NotConnected, ///< the CAD application could not be reached (its message was shown)
 };
 

@@ -49,10 +49,10 @@ TextPair IncompleteSpiral(std::string_view radius1, std::string_view radius2, st
     const double ls = NumericValue(length);
     const bool filled = !radius1.empty() && !radius2.empty() && !length.empty();
     if (!filled || r1 == 0 || r2 == 0 || r1 == r2 || ls == 0)
-        return {"半径R1≠R2≠0 ", "曲线长Lo≠0"};
+        return { "半径R1≠R2≠0 ", "曲线长Lo≠0" };
     const double aa = ls * r1 * r2 / std::fabs(r2 - r1);
     // The full spiral runs from the straight to the smaller radius, whichever box holds it.
-    return {engine::PatternText(std::sqrt(aa), "0.0000"), engine::PatternText(aa / std::min(r1, r2), "0.0000")};
+    return { engine::PatternText(std::sqrt(aa), "0.0000"), engine::PatternText(aa / std::min(r1, r2), "0.0000") };
 }
 
 TextPair EggSpiralRadii(std::string_view arcRadius, std::string_view parameterA, std::string_view length)
@@ -62,8 +62,8 @@ TextPair EggSpiralRadii(std::string_view arcRadius, std::string_view parameterA,
     const double l = NumericValue(length);
     const double aa = a * a;
     if (aa - l * r == 0)
-        return {"需A*A≠R*Ls", "完整缓和曲线"};
-    return {EggRadiusText(aa * r / (aa + l * r)), EggRadiusText(aa * r / (aa - l * r))};
+        return { "需A*A≠R*Ls", "完整缓和曲线" };
+    return { EggRadiusText(aa * r / (aa + l * r)), EggRadiusText(aa * r / (aa - l * r)) };
 }
 
 std::array<std::string, 9> SpiralParamsResults(const std::array<std::string, 14>& in)
@@ -71,8 +71,9 @@ std::array<std::string, 9> SpiralParamsResults(const std::array<std::string, 14>
     const TextPair incomplete = IncompleteSpiral(in[6], in[7], in[8]);
     const TextPair first = EggSpiralRadii(in[9], in[10], in[11]);
     const TextPair second = EggSpiralRadii(in[9], in[12], in[13]);
-    return {CompleteSpiralParameter(in[0], in[1]), CompleteSpiralRadius(in[2], in[3]), CompleteSpiralLength(in[4], in[5]),
-        incomplete.first, incomplete.second, first.first, first.second, second.first, second.second};
+    return { CompleteSpiralParameter(in[0], in[1]), CompleteSpiralRadius(in[2], in[3]),
+        CompleteSpiralLength(in[4], in[5]), incomplete.first, incomplete.second, first.first, first.second,
+        second.first, second.second };
 }
 
 } // namespace qv::route

@@ -37,11 +37,11 @@ TextPair IncompleteSpiral(std::string_view radius1, std::string_view radius2, st
 TextPair EggSpiralRadii(std::string_view arcRadius, std::string_view parameterA, std::string_view length);
 
 /// The input boxes in the order 默认数据 fills them.
-inline constexpr std::array<const char*, 14> kSpiralParamsInputs = {"Text1", "Text2", "Text4", "Text5", "Text7",
-    "Text8", "Text10", "Text11", "Text12", "Text15", "Text16", "Text17", "Text20", "Text21"};
+inline constexpr std::array<const char*, 14> kSpiralParamsInputs = { "Text1", "Text2", "Text4", "Text5", "Text7",
+    "Text8", "Text10", "Text11", "Text12", "Text15", "Text16", "Text17", "Text20", "Text21" };
 /// 默认数据's texts, box by box as above.
-inline constexpr std::array<const char*, 14> kSpiralParamsDefaults
-    = {"9000", "160", "1200", "160", "1200", "9000", "1800", "5400", "80", "1800", "464.758", "80", "481.9316", "100"};
+inline constexpr std::array<const char*, 14> kSpiralParamsDefaults = { "9000", "160", "1200", "160", "1200", "9000",
+    "1800", "5400", "80", "1800", "464.758", "80", "481.9316", "100" };
 
 /// Every output box (Text3, Text6, Text9, Text13, Text14, Text18, Text19, Text22, Text23) from all
 /// the input boxes (in the order of kSpiralParamsInputs).

@@ -27,16 +27,28 @@ struct BoxPlace {
 
 // Every box with its label and group, in the order the screen shows them.
 constexpr BoxPlace kPlaces[] = {
-    {1, "曲线半径R：", kParameter, true}, {2, "完整曲线长Lo：", kParameter, true}, {3, "曲线参数A：", kParameter, false},
-    {4, "曲线参数A：", kRadius, true}, {5, "完整曲线长Lo：", kRadius, true}, {6, "曲线半径R：", kRadius, false},
-    {7, "曲线参数A：", kLength, true}, {8, "曲 线 半径R ：", kLength, true}, {9, "完整曲线长：", kLength, false},
-    {10, "半径R1(小)：", kIncomplete, true}, {11, "半径R2(大)：", kIncomplete, true},
-    {12, "曲线长度Ls：", kIncomplete, true}, {13, "曲线参数A：", kIncomplete, false},
-    {14, "完整曲线长Lo：", kIncomplete, false},
-    {16, "第一缓和曲线参数A1：", kFirstSpiral, true}, {17, "第一缓和曲线长度L1：", kFirstSpiral, true},
-    {18, "第一缓和起点半径R1：", kFirstSpiral, false}, {19, "第一缓和起点半径R2：", kFirstSpiral, false},
-    {20, "第二缓和曲线参数A2：", kSecondSpiral, true}, {21, "第二缓和曲线长度L2：", kSecondSpiral, true},
-    {22, "第二缓和终点半径R1：", kSecondSpiral, false}, {23, "第二缓和终点半径R2：", kSecondSpiral, false},
+    { 1, "曲线半径R：", kParameter, true },
+    { 2, "完整曲线长Lo：", kParameter, true },
+    { 3, "曲线参数A：", kParameter, false },
+    { 4, "曲线参数A：", kRadius, true },
+    { 5, "完整曲线长Lo：", kRadius, true },
+    { 6, "曲线半径R：", kRadius, false },
+    { 7, "曲线参数A：", kLength, true },
+    { 8, "曲 线 半径R ：", kLength, true },
+    { 9, "完整曲线长：", kLength, false },
+    { 10, "半径R1(小)：", kIncomplete, true },
+    { 11, "半径R2(大)：", kIncomplete, true },
+    { 12, "曲线长度Ls：", kIncomplete, true },
+    { 13, "曲线参数A：", kIncomplete, false },
+    { 14, "完整曲线长Lo：", kIncomplete, false },
+    { 16, "第一缓和曲线参数A1：", kFirstSpiral, true },
+    { 17, "第一缓和曲线长度L1：", kFirstSpiral, true },
+    { 18, "第一缓和起点半径R1：", kFirstSpiral, false },
+    { 19, "第一缓和起点半径R2：", kFirstSpiral, false },
+    { 20, "第二缓和曲线参数A2：", kSecondSpiral, true },
+    { 21, "第二缓和曲线长度L2：", kSecondSpiral, true },
+    { 22, "第二缓和终点半径R1：", kSecondSpiral, false },
+    { 23, "第二缓和终点半径R2：", kSecondSpiral, false },
 };
 constexpr int kArcRadiusBox = 15;
 
@@ -70,16 +82,16 @@ SpiralParamsScreen::SpiralParamsScreen(QWidget* parent) : QWidget(parent)
         return frame;
     };
     QGridLayout* grid = nullptr;
-    auto* complete = groupBox(QStringLiteral("完整缓和曲线参数计算"), {kParameter, kRadius, kLength}, grid);
-    auto* incomplete = groupBox(QStringLiteral("不完整缓和曲线参数计算"), {kIncomplete}, grid);
+    auto* complete = groupBox(QStringLiteral("完整缓和曲线参数计算"), { kParameter, kRadius, kLength }, grid);
+    auto* incomplete = groupBox(QStringLiteral("不完整缓和曲线参数计算"), { kIncomplete }, grid);
     auto* egg = new QGroupBox(QStringLiteral("不完整缓和曲线(卵形)反算"));
     auto* eggLayout = new QVBoxLayout(egg);
     auto* arcRow = new QHBoxLayout;
     arcRow->addWidget(new QLabel(QStringLiteral("圆 曲 线  半  径 R：")));
     arcRow->addWidget(box(kArcRadiusBox));
     eggLayout->addLayout(arcRow);
-    eggLayout->addWidget(groupBox(QStringLiteral("第一缓和曲线"), {kFirstSpiral}, grid));
-    eggLayout->addWidget(groupBox(QStringLiteral("第二缓和曲线"), {kSecondSpiral}, grid));
+    eggLayout->addWidget(groupBox(QStringLiteral("第一缓和曲线"), { kFirstSpiral }, grid));
+    eggLayout->addWidget(groupBox(QStringLiteral("第二缓和曲线"), { kSecondSpiral }, grid));
 
     auto* defaults = ui::NamedButton(QStringLiteral("Command7"), QStringLiteral("默认数据(&S)"));
     auto* quit = ui::NamedButton(QStringLiteral("Command6"), QStringLiteral("退出(&Q)"));
@@ -100,7 +112,8 @@ SpiralParamsScreen::SpiralParamsScreen(QWidget* parent) : QWidget(parent)
 
     for (const BoxPlace& place : kPlaces) {
         if (place.input)
-            connect(m_boxes[place.number], &QLineEdit::textChanged, this, [this, group = place.group] { Recompute(group); });
+            connect(m_boxes[place.number], &QLineEdit::textChanged, this,
+                [this, group = place.group] { Recompute(group); });
     }
     connect(m_boxes[kArcRadiusBox], &QLineEdit::textChanged, this, [this] {
         Recompute(kFirstSpiral);
@@ -110,9 +123,15 @@ SpiralParamsScreen::SpiralParamsScreen(QWidget* parent) : QWidget(parent)
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }
 
-std::string SpiralParamsScreen::TextOf(int box) const { return m_boxes.at(box)->text().toStdString(); }
+std::string SpiralParamsScreen::TextOf(int box) const
+{
+    return m_boxes.at(box)->text().toStdString();
+}
 
-void SpiralParamsScreen::Show(int box, const std::string& text) { m_boxes.at(box)->setText(QString::fromStdString(text)); }
+void SpiralParamsScreen::Show(int box, const std::string& text)
+{
+    m_boxes.at(box)->setText(QString::fromStdString(text));
+}
 
 void SpiralParamsScreen::Recompute(int group)
 {
@@ -146,7 +165,8 @@ void SpiralParamsScreen::Recompute(int group)
 void SpiralParamsScreen::FillDefaults()
 {
     for (std::size_t i = 0; i < kSpiralParamsInputs.size(); ++i)
-        findChild<QLineEdit*>(QString::fromUtf8(kSpiralParamsInputs[i]))->setText(QString::fromUtf8(kSpiralParamsDefaults[i]));
+        findChild<QLineEdit*>(QString::fromUtf8(kSpiralParamsInputs[i]))
+            ->setText(QString::fromUtf8(kSpiralParamsDefaults[i]));
 }
 
 } // namespace qv::route

@@ -24,7 +24,8 @@ constexpr const char* kStraightText = "直线！";
 constexpr const char* kStraightCorrectedText = "您输入的起终点直线距离≠线元长度，已经帮您校正，请检查数据,重新计算！";
 constexpr const char* kArcText = "输入的起终点半径相等，属于圆曲线>！";
 constexpr const char* kArcCorrectedText = "您输入的曲线长≠圆弧长，已经帮您校正，请检查数据！";
-constexpr const char* kChordBeyondDiameterText = "您输入的数据的玄长已超过圆直径长度，请检查您数据的真实存在性和正确性！";
+constexpr const char* kChordBeyondDiameterText
+    = "您输入的数据的玄长已超过圆直径长度，请检查您数据的真实存在性和正确性！";
 constexpr const char* kLengthEmptyText = "已知数据“曲线长L”不能为空”";
 constexpr const char* kLengthNotNumberText = "已知数据“曲线长L”必须全部为“数字”，不能包含“文字或字母”";
 constexpr const char* kFromStraightText = " 完整缓和曲线！";
@@ -46,10 +47,19 @@ constexpr const char* kStraightTurn = "0°00′00.00″";
 // Two arc lengths (or a chord and a length) closer than this are equal.
 constexpr double kLengthTolerance = 0.001;
 
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+std::string Spaces(std::size_t n)
+{
+    return std::string(n, ' ');
+}
 
-double Degrees(double radians) { return radians * 180 / engine::kPi; }
-std::string TurnText(int sign, double degrees) { return (sign == 1 ? "+" : "-") + engine::DegreesToAngleText(degrees); }
+double Degrees(double radians)
+{
+    return radians * 180 / engine::kPi;
+}
+std::string TurnText(int sign, double degrees)
+{
+    return (sign == 1 ? "+" : "-") + engine::DegreesToAngleText(degrees);
+}
 
 bool AnyKnownEmpty(const SpiralInputs& in)
 {
@@ -67,15 +77,15 @@ std::optional<SpiralShape> SpiralOf(double r1, double r2, double length, engine:
     if (r1 == 0 || r2 == 0) {
         user.Message(kNoTitle, r1 == 0 ? kFromStraightText : kToStraightText);
         const double r = r1 == 0 ? r2 : r1;
-        return SpiralShape {std::sqrt(std::fabs(r * length)), Degrees(std::fabs(length / (2 * r)))};
+        return SpiralShape { std::sqrt(std::fabs(r * length)), Degrees(std::fabs(length / (2 * r))) };
     }
     if (engine::SignOf(r1) != engine::SignOf(r2)) {
         user.Message("错误提示", kOppositeRadiiText);
         return std::nullopt;
     }
     user.Message(kNoTitle, kPartSpiralText);
-    return SpiralShape {std::sqrt(std::fabs(r1 * r2 * length / (r1 - r2))),
-                        Degrees(std::fabs(length / (2 * r1)) + std::fabs(length / (2 * r2)))};
+    return SpiralShape { std::sqrt(std::fabs(r1 * r2 * length / (r1 - r2))),
+        Degrees(std::fabs(length / (2 * r1)) + std::fabs(length / (2 * r2))) };
 }
 
 } // namespace
@@ -89,7 +99,7 @@ SpiralSolveOutcome RunSpiralSolve(const SpiralInputs& in, engine::Mxk& mxk, engi
         user.Message(kNoTitle, kKnownEmptyText);
         return outcome;
     }
-    for (const std::string* box : {&in.x1, &in.y1, &in.r1, &in.x2, &in.y2, &in.r2}) {
+    for (const std::string* box : { &in.x1, &in.y1, &in.r1, &in.x2, &in.y2, &in.r2 }) {
         if (!engine::IsNumberText(*box)) {
             user.Message(kNoTitle, kKnownNotNumberText);
             return outcome;
@@ -105,7 +115,7 @@ SpiralSolveOutcome RunSpiralSolve(const SpiralInputs& in, engine::Mxk& mxk, engi
         user.Message(kNoTitle, kStraightText);
         if (std::fabs(d - NumericValue(in.length)) > kLengthTolerance)
             user.Message(kNoTitle, kStraightCorrectedText);
-        boxes = {engine::RoundTo(d, 4), "", kStraightTurn, chord.azimuthText, chord.azimuthText};
+        boxes = { engine::RoundTo(d, 4), "", kStraightTurn, chord.azimuthText, chord.azimuthText };
         outcome.computed = true;
         return outcome;
     }
@@ -124,8 +134,8 @@ SpiralSolveOutcome RunSpiralSolve(const SpiralInputs& in, engine::Mxk& mxk, engi
         const int s = engine::SignOf(r1);
         const double f1 = engine::WrapDegrees(fc - s * Degrees(theta) / 2);
         const double f2 = engine::WrapDegrees(f1 + s * Degrees(theta));
-        boxes = {engine::RoundTo(arcLength, 4), "", TurnText(s, Degrees(theta)), engine::DegreesToAngleText(f1),
-                 engine::DegreesToAngleText(f2)};
+        boxes = { engine::RoundTo(arcLength, 4), "", TurnText(s, Degrees(theta)), engine::DegreesToAngleText(f1),
+            engine::DegreesToAngleText(f2) };
         outcome.computed = true;
         return outcome;
     }
@@ -150,21 +160,21 @@ SpiralSolveOutcome RunSpiralSolve(const SpiralInputs& in, engine::Mxk& mxk, engi
     const int s = r1 >= 0 && r2 >= 0 ? 1 : -1;
     const double f1 = engine::WrapDegrees(fc - s * deflection);
     const double f2 = engine::WrapDegrees(f1 + s * spiral->turnDegrees);
-    boxes = {in.length, engine::RoundTo(spiral->parameter, 6), TurnText(s, spiral->turnDegrees),
-             engine::DegreesToAngleText(f1), engine::DegreesToAngleText(f2)};
+    boxes = { in.length, engine::RoundTo(spiral->parameter, 6), TurnText(s, spiral->turnDegrees),
+        engine::DegreesToAngleText(f1), engine::DegreesToAngleText(f2) };
     outcome.computed = true;
     return outcome;
 }
 
-bool RunSpiralSaveData(const SpiralInputs& in, const std::filesystem::path& file, std::string_view now,
-                       engine::UserPort& user)
+bool RunSpiralSaveData(
+    const SpiralInputs& in, const std::filesystem::path& file, std::string_view now, engine::UserPort& user)
 {
     if (AnyKnownEmpty(in)) {
         user.Message(kSaveEmptyTitle, kSaveEmptyText);
         return false;
     }
-    const std::vector<std::string> lines = {kRecordHeader, in.x1 + "," + in.y1 + "," + in.r1,
-        in.x2 + "," + in.y2 + "," + in.r2, in.length, Spaces(30) + std::string(now), std::string(55, '~')};
+    const std::vector<std::string> lines = { kRecordHeader, in.x1 + "," + in.y1 + "," + in.r1,
+        in.x2 + "," + in.y2 + "," + in.r2, in.length, Spaces(30) + std::string(now), std::string(55, '~') };
     if (!AppendToDataFile(file, lines, user))
         return false;
     user.Message(kNoTitle, kDataSavedText);
@@ -194,13 +204,13 @@ std::optional<SpiralInputs> RunSpiralLoad(const std::filesystem::path& file, eng
     }
     items.resize(std::max<std::size_t>(items.size(), 8));
     const auto number = [&items](std::size_t i) { return engine::GeneralNumberText(NumericValue(items[i])); };
-    SpiralInputs loaded {number(1), number(2), number(3), number(4), number(5), number(6), number(7)};
+    SpiralInputs loaded { number(1), number(2), number(3), number(4), number(5), number(6), number(7) };
     user.Message(kNoTitle, kLoadedText);
     return loaded;
 }
 
 bool RunSpiralSaveResult(const SpiralInputs& in, const SpiralResults& out, const std::filesystem::path& file,
-                         std::string_view now, engine::UserPort& user)
+    std::string_view now, engine::UserPort& user)
 {
     const std::vector<std::string> lines = {
         "",

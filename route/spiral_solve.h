@@ -12,7 +12,7 @@
 namespace qv::engine {
 class Mxk;
 class UserPort;
-}
+} // namespace qv::engine
 
 namespace qv::route {
 
@@ -41,7 +41,7 @@ struct SpiralSolveOutcome {
 };
 
 /// 数据举例.
-inline const SpiralInputs kSpiralExample {"91412.164", "79684.008", "5400", "91492.161", "79683.834", "1800", "80"};
+inline const SpiralInputs kSpiralExample { "91412.164", "79684.008", "5400", "91492.161", "79683.834", "1800", "80" };
 
 /// 计算结果: a straight (R1 = R2 = 0) or an arc (R1 = R2) from the chord, L corrected to the chord or
 /// the arc; a spiral (radii of one sign) from its length, refused when the chord is longer than L
@@ -50,8 +50,8 @@ SpiralSolveOutcome RunSpiralSolve(const SpiralInputs& inputs, engine::Mxk& mxk, 
 
 /// 保存数据: appends the record (header, start, end, length, the date-time line `now`, a rule) to
 /// `file`; refuses when a coordinate or radius box is empty. False when nothing was written.
-bool RunSpiralSaveData(const SpiralInputs& inputs, const std::filesystem::path& file, std::string_view now,
-                       engine::UserPort& user);
+bool RunSpiralSaveData(
+    const SpiralInputs& inputs, const std::filesystem::path& file, std::string_view now, engine::UserPort& user);
 
 /// 导入数据: the first record of `file`, numbers as plain number text; nullopt after the messages
 /// when the file is missing or empty.
@@ -60,7 +60,7 @@ std::optional<SpiralInputs> RunSpiralLoad(const std::filesystem::path& file, eng
 /// 保存结果: appends the report of `inputs` and `results` dated `now` to `file`. False when it
 /// could not be written.
 bool RunSpiralSaveResult(const SpiralInputs& inputs, const SpiralResults& results, const std::filesystem::path& file,
-                         std::string_view now, engine::UserPort& user);
+    std::string_view now, engine::UserPort& user);
 
 /// 帮助's text at the time `now`.
 std::string SpiralHelpText(std::string_view now);

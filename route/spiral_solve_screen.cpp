@@ -16,13 +16,20 @@ namespace qv::route {
 
 namespace {
 
-ui::NumberBox* SignedBox(const char* name) { return ui::NamedNumberBox(QString::fromUtf8(name), ui::NumberBox::Sign::Signed); }
+ui::NumberBox* SignedBox(const char* name)
+{
+    return ui::NamedNumberBox(QString::fromUtf8(name), ui::NumberBox::Sign::Signed);
+}
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
-SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("揪心"));
     setWindowTitle(QStringLiteral("揪心曲线计算"));
@@ -41,17 +48,22 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
 
     auto* known = new QGroupBox(QStringLiteral("已知数据"));
     auto* knownGrid = new QGridLayout(known);
-    ui::AddLabelledRows(knownGrid, {{QStringLiteral("起点X1："), m_x1}, {QStringLiteral("起点Y1："), m_y1},
-                                    {QStringLiteral("起点R1："), m_r1}, {QStringLiteral("曲线长:"), m_length}});
-    ui::AddLabelledRows(knownGrid, {{QStringLiteral("终点X2："), m_x2}, {QStringLiteral("终点Y2："), m_y2},
-                                    {QStringLiteral("终点R2："), m_r2}}, 0, 2);
+    ui::AddLabelledRows(knownGrid,
+        { { QStringLiteral("起点X1："), m_x1 }, { QStringLiteral("起点Y1："), m_y1 },
+            { QStringLiteral("起点R1："), m_r1 }, { QStringLiteral("曲线长:"), m_length } });
+    ui::AddLabelledRows(knownGrid,
+        { { QStringLiteral("终点X2："), m_x2 }, { QStringLiteral("终点Y2："), m_y2 },
+            { QStringLiteral("终点R2："), m_r2 } },
+        0, 2);
     knownGrid->addWidget(new QLabel(QStringLiteral("(直线和圆的曲线长可以不输入)")), 3, 2, 1, 2);
 
     auto* results = new QGroupBox(QStringLiteral("计算结果"));
     auto* resultGrid = new QGridLayout(results);
-    ui::AddLabelledRows(resultGrid, {{QStringLiteral("曲线参数A："), m_parameter}, {QStringLiteral("曲线总转角"), m_turn}});
-    ui::AddLabelledRows(resultGrid, {{QStringLiteral("起点方位角F1："), m_startAzimuth},
-                                     {QStringLiteral("终点方位角F2："), m_endAzimuth}}, 0, 2);
+    ui::AddLabelledRows(
+        resultGrid, { { QStringLiteral("曲线参数A："), m_parameter }, { QStringLiteral("曲线总转角"), m_turn } });
+    ui::AddLabelledRows(resultGrid,
+        { { QStringLiteral("起点方位角F1："), m_startAzimuth }, { QStringLiteral("终点方位角F2："), m_endAzimuth } }, 0,
+        2);
 
     auto* solve = ui::NamedButton(QStringLiteral("计算结果"));
     auto* saveData = ui::NamedButton(QStringLiteral("保存数据"));
@@ -63,11 +75,11 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
     auto* quit = ui::NamedButton(QStringLiteral("退出"));
     auto* buttons = new QGridLayout;
     int i = 0;
-    for (QPushButton* button : {solve, saveData, load, saveResult, example, clear, help, quit}) {
+    for (QPushButton* button : { solve, saveData, load, saveResult, example, clear, help, quit }) {
         buttons->addWidget(button, i / 4, i % 4);
         ++i;
     }
-    ui::PressOnEnter(solve, {m_x1, m_y1, m_r1, m_x2, m_y2, m_r2, m_length});
+    ui::PressOnEnter(solve, { m_x1, m_y1, m_r1, m_x2, m_y2, m_r2, m_length });
 
     auto* heading = ui::HeadingLabel(QStringLiteral("让人揪心的回旋曲线要素计算"));
 
@@ -79,7 +91,7 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
 
     connect(solve, &QPushButton::clicked, this, &SpiralSolveScreen::Solve);
     connect(saveData, &QPushButton::clicked, this,
-            [this] { RunSpiralSaveData(Inputs(), DataFile(kSpiralDataFileName), Now(), m_context.services.user); });
+        [this] { RunSpiralSaveData(Inputs(), DataFile(kSpiralDataFileName), Now(), m_context.services.user); });
     connect(load, &QPushButton::clicked, this, [this] {
         if (const auto loaded = RunSpiralLoad(DataFile(kSpiralDataFileName), m_context.services.user))
             ShowInputs(*loaded);
@@ -88,7 +100,7 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
     connect(example, &QPushButton::clicked, this, [this] { ShowInputs(kSpiralExample); });
     connect(clear, &QPushButton::clicked, this, [this] {
         ShowInputs({});
-        for (ui::NumberBox* box : {m_parameter, m_turn, m_startAzimuth, m_endAzimuth})
+        for (ui::NumberBox* box : { m_parameter, m_turn, m_startAzimuth, m_endAzimuth })
             box->clear();
     });
     connect(help, &QPushButton::clicked, this, [this] { m_context.services.user.Message({}, SpiralHelpText(Now())); });
@@ -97,9 +109,9 @@ SpiralSolveScreen::SpiralSolveScreen(project::AppContext& context, QWidget* pare
 
 SpiralInputs SpiralSolveScreen::Inputs() const
 {
-    return {m_x1->text().toStdString(), m_y1->text().toStdString(), m_r1->text().toStdString(),
-            m_x2->text().toStdString(), m_y2->text().toStdString(), m_r2->text().toStdString(),
-            m_length->text().toStdString()};
+    return { m_x1->text().toStdString(), m_y1->text().toStdString(), m_r1->text().toStdString(),
+        m_x2->text().toStdString(), m_y2->text().toStdString(), m_r2->text().toStdString(),
+        m_length->text().toStdString() };
 }
 
 void SpiralSolveScreen::ShowInputs(const SpiralInputs& inputs)
@@ -125,9 +137,8 @@ void SpiralSolveScreen::Solve()
 
 void SpiralSolveScreen::SaveResult()
 {
-    const SpiralResults shown {m_length->text().toStdString(), m_parameter->text().toStdString(),
-                               m_turn->text().toStdString(), m_startAzimuth->text().toStdString(),
-                               m_endAzimuth->text().toStdString()};
+    const SpiralResults shown { m_length->text().toStdString(), m_parameter->text().toStdString(),
+        m_turn->text().toStdString(), m_startAzimuth->text().toStdString(), m_endAzimuth->text().toStdString() };
     RunSpiralSaveResult(Inputs(), shown, DataFile(kSpiralResultFileName), Now(), m_context.services.user);
 }
 
@@ -136,6 +147,9 @@ std::filesystem::path SpiralSolveScreen::DataFile(const char* name) const
     return ui::ToFsPath(m_context.workspace.DataRoot()) / name;
 }
 
-std::string SpiralSolveScreen::Now() const { return ui::DateTimeWeekdayText(m_context.services.clock.Now()); }
+std::string SpiralSolveScreen::Now() const
+{
+    return ui::DateTimeWeekdayText(m_context.services.clock.Now());
+}
 
 } // namespace qv::route

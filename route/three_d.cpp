@@ -20,13 +20,13 @@ std::string HeaderLine(ThreeDMode mode)
 {
     switch (mode) {
     case ThreeDMode::Coordinates:
-        return files::TableLine({" 序号", " 桩号", " 边距", " X坐标", " Y坐标", " 方位角"});
+        return files::TableLine({ " 序号", " 桩号", " 边距", " X坐标", " Y坐标", " 方位角" });
     case ThreeDMode::Elevation:
-        return files::TableLine({" 序号", " 桩号K", " 边距D", " 高程H"});
+        return files::TableLine({ " 序号", " 桩号K", " 边距D", " 高程H" });
     case ThreeDMode::ThreeD:
         break;
     }
-    return files::TableLine({" 序号", " 桩号", " 边距", " X坐标", " Y坐标", " Z高程", " 方位角"});
+    return files::TableLine({ " 序号", " 桩号", " 边距", " X坐标", " Y坐标", " Z高程", " 方位角" });
 }
 
 } // namespace
@@ -36,7 +36,7 @@ ThreeDOpening OpenThreeD(engine::Mxk& mxk, const std::string& prefix, engine::Us
     const engine::RangeFacts facts = engine::LearnRanges(mxk);
     if (!facts.common.Overlaps())
         user.Message(kErrorTitle, engine::kNoOverlapText);
-    return {facts.common, engine::CommonRangeLabel(facts, prefix), engine::ProposeBatchRange(facts.common)};
+    return { facts.common, engine::CommonRangeLabel(facts, prefix), engine::ProposeBatchRange(facts.common) };
 }
 
 SingleResult CalculateSingle(engine::Mxk& mxk, ThreeDMode mode, double station, double offset, double skewDmmss)
@@ -85,13 +85,14 @@ BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::Use
         return outcome;
     }
     const auto& steps = std::get<engine::StationSteps>(walk);
-    const auto computed = request.mode == ThreeDMode::Elevation ? engine::WalkTable::Profile : engine::WalkTable::Alignment;
+    const auto computed
+        = request.mode == ThreeDMode::Elevation ? engine::WalkTable::Profile : engine::WalkTable::Alignment;
     if (!engine::WalkStartsInRange(mxk, steps.At(0), computed, request.prefix, user))
         return outcome;
     outcome.total = steps.count;
 
-    const std::string between = " [" + engine::GeneralNumberText(request.first) + "--"
-        + engine::GeneralNumberText(request.last) + "].csv";
+    const std::string between
+        = " [" + engine::GeneralNumberText(request.first) + "--" + engine::GeneralNumberText(request.last) + "].csv";
     const auto path = files::FirstFreeResultPath(request.resultFolder, "批量坐标", between);
     if (!path) {
         user.Message(kErrorTitle, files::kNoFreeNameText);
@@ -109,7 +110,8 @@ BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::Use
     std::int64_t i = 0;
     for (; i < steps.count; ++i) {
         const double s = steps.At(i);
-        std::vector<std::string> fields{files::RowNumber(i + 1), engine::StationTextFixed(s, request.prefix), offsetText};
+        std::vector<std::string> fields { files::RowNumber(i + 1), engine::StationTextFixed(s, request.prefix),
+            offsetText };
         bool stopAfterRow = false;
         if (request.mode != ThreeDMode::Elevation) {
             mxk.PointAtStation(s, request.offset, kSquareSkew);

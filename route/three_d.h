@@ -46,10 +46,10 @@ double StepStation(double station, double step, bool forward, const engine::Comm
 
 /// A batch run's input.
 struct BatchRequest {
-    double first = 0;  ///< a
-    double last = 0;   ///< b
+    double first = 0; ///< a
+    double last = 0; ///< b
     double offset = 0; ///< d, metres, square to the tangent
-    double step = 0;   ///< h, may be negative to run downwards
+    double step = 0; ///< h, may be negative to run downwards
     ThreeDMode mode = ThreeDMode::Coordinates;
     std::string prefix = "K";
     std::filesystem::path resultFolder; ///< the project's 计算结果
@@ -57,11 +57,11 @@ struct BatchRequest {
 
 /// How a batch run ended.
 struct BatchOutcome {
-    std::filesystem::path file;   ///< the table written (empty when the run was refused: told)
-    std::int64_t total = 0;       ///< stations in the range
-    std::int64_t rows = 0;        ///< rows written
+    std::filesystem::path file; ///< the table written (empty when the run was refused: told)
+    std::int64_t total = 0; ///< stations in the range
+    std::int64_t rows = 0; ///< rows written
     bool stoppedOutOfRange = false;
-    bool writeFailed = false;     ///< a row could not be written or was left out (told): the table is incomplete
+    bool writeFailed = false; ///< a row could not be written or was left out (told): the table is incomplete
     /// The station for the end label: the last station of the run, or the one before the
     /// station at which the run stopped.
     double lastStation = 0;
@@ -75,7 +75,8 @@ struct BatchOutcome {
 /// profile (mode Elevation), no free name or a file that cannot be written is told (错误提示), the
 /// first two before any file is made.
 /// `progress` starts once the table is open and steps after every row.
-BatchOutcome RunBatch(const BatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
+BatchOutcome RunBatch(
+    const BatchRequest& request, engine::Mxk& mxk, engine::UserPort& user, engine::Progress& progress);
 
 /// The percentage label of the batch: "00.0" in mode Coordinates, two decimals in mode Elevation,
 /// three in mode 3D, followed by "%".

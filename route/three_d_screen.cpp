@@ -22,7 +22,7 @@ namespace qv::route {
 
 namespace {
 
-constexpr int kPercentIntegerDigits[] = {2, 1, 1}; // by mode: "00.0", "0.00", "0.000"
+constexpr int kPercentIntegerDigits[] = { 2, 1, 1 }; // by mode: "00.0", "0.00", "0.000"
 
 void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* box)
 {
@@ -68,7 +68,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     AddRow(singleGrid, 6, QStringLiteral("Z  高  程"), m_z);
     AddRow(singleGrid, 7, QStringLiteral("切线方位角"), m_azimuth);
     auto* calculate = ui::NamedButton(QStringLiteral("单点计算"));
-    ui::PressOnEnter(calculate, {m_station, m_offset, m_skew, m_stepSize});
+    ui::PressOnEnter(calculate, { m_station, m_offset, m_skew, m_stepSize });
     auto* previous = ui::NamedButton(QStringLiteral("上一桩号"));
     auto* next = ui::NamedButton(QStringLiteral("下一桩号"));
     auto* singleButtons = new QHBoxLayout;
@@ -143,7 +143,7 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     bottomButtons->addWidget(viewFiles);
     bottomButtons->addWidget(quit);
 
-    m_busyControls = {single, batch, m_coordinates, m_elevation, m_threeD, quit};
+    m_busyControls = { single, batch, m_coordinates, m_elevation, m_threeD, quit };
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(single);
@@ -158,12 +158,12 @@ ThreeDScreen::ThreeDScreen(project::AppContext& context, QWidget* parent) : QWid
     connect(calculate, &QPushButton::clicked, this, [this] { CalculateSingleAt(m_station->value()); });
     connect(previous, &QPushButton::clicked, this, [this] { Step(false); });
     connect(next, &QPushButton::clicked, this, [this] { Step(true); });
-    for (auto* option : {m_coordinates, m_elevation, m_threeD})
+    for (auto* option : { m_coordinates, m_elevation, m_threeD })
         connect(option, &QRadioButton::clicked, this, &ThreeDScreen::SwitchMode);
     connect(runBatch, &QPushButton::clicked, this, &ThreeDScreen::RunBatchCalculation);
     connect(m_batchDrawing, &QPushButton::clicked, this, &ThreeDScreen::DrawBatch);
     connect(viewFiles, &QPushButton::clicked, this,
-            [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder()); });
+        [this] { m_context.services.user.OpenFolder(m_context.workspace.Paths().ResultFolder()); });
     connect(quit, &QPushButton::clicked, this, &ThreeDScreen::AskToQuit);
 
     m_coordinates->setChecked(true);
@@ -190,10 +190,10 @@ void ThreeDScreen::LearnRange()
 
 void ThreeDScreen::ProjectChanged()
 {
-    for (auto* box : {m_x, m_y, m_z, m_azimuth})
+    for (auto* box : { m_x, m_y, m_z, m_azimuth })
         box->clear();
-    ui::ClearProgress({m_progress, m_percent, m_count, nullptr, m_elapsed});
-    for (QLabel* label : {m_span, m_started, m_ended})
+    ui::ClearProgress({ m_progress, m_percent, m_count, nullptr, m_elapsed });
+    for (QLabel* label : { m_span, m_started, m_ended })
         label->clear();
     LearnRange();
 }
@@ -209,20 +209,19 @@ ThreeDMode ThreeDScreen::Mode() const
 
 void ThreeDScreen::SwitchMode()
 {
-    for (auto* box : {m_x, m_y, m_z, m_azimuth})
+    for (auto* box : { m_x, m_y, m_z, m_azimuth })
         box->clear();
     const ThreeDMode mode = Mode();
     const bool plane = mode != ThreeDMode::Elevation;
-    for (QWidget* box : {static_cast<QWidget*>(m_skew), static_cast<QWidget*>(m_x), static_cast<QWidget*>(m_y),
-                         static_cast<QWidget*>(m_azimuth)})
+    for (QWidget* box : { static_cast<QWidget*>(m_skew), static_cast<QWidget*>(m_x), static_cast<QWidget*>(m_y),
+             static_cast<QWidget*>(m_azimuth) })
         box->setEnabled(plane);
     m_z->setEnabled(mode != ThreeDMode::Coordinates);
 }
 
 void ThreeDScreen::CalculateSingleAt(double station)
 {
-    const SingleResult result = CalculateSingle(m_context.mxk, Mode(), station, m_offset->value(),
-                                                m_skew->value());
+    const SingleResult result = CalculateSingle(m_context.mxk, Mode(), station, m_offset->value(), m_skew->value());
     if (result.x)
         m_x->setText(Text(*result.x));
     if (result.y)
@@ -252,8 +251,8 @@ void ThreeDScreen::RunBatchCalculation()
     request.resultFolder = ui::ToFsPath(m_context.workspace.ResultFolder());
 
     const ui::DisabledWhileBusy busy(m_busyControls);
-    ui::WindowProgress progress({m_progress, m_percent, m_count, nullptr, m_elapsed}, m_context.services,
-        {PercentDecimals(request.mode), kPercentIntegerDigits[static_cast<int>(request.mode)]});
+    ui::WindowProgress progress({ m_progress, m_percent, m_count, nullptr, m_elapsed }, m_context.services,
+        { PercentDecimals(request.mode), kPercentIntegerDigits[static_cast<int>(request.mode)] });
     const BatchOutcome outcome = RunBatch(request, m_context.mxk, m_context.services.user, progress);
     if (!outcome.file.empty())
         ShowRunEnd(progress.Batch(), request.first, outcome.lastStation);
@@ -262,8 +261,9 @@ void ThreeDScreen::RunBatchCalculation()
 void ThreeDScreen::ShowRunEnd(const ui::BatchProgress& progress, double first, double last)
 {
     const std::string prefix = m_context.workspace.StationPrefix().toStdString();
-    m_span->setText(QStringLiteral("[%1--%2]").arg(Text(engine::StationTextFixed(first, prefix)),
-                                                   Text(engine::StationTextFixed(last, prefix))));
+    m_span->setText(
+        QStringLiteral("[%1--%2]")
+            .arg(Text(engine::StationTextFixed(first, prefix)), Text(engine::StationTextFixed(last, prefix))));
     m_started->setText(QStringLiteral("开始时间:") + TimeText(progress.StartTime()));
     m_ended->setText(QStringLiteral("结束时间:") + TimeText(m_context.services.clock.Now()));
 }
@@ -282,7 +282,7 @@ void ThreeDScreen::DrawBatch()
 
     const ui::DisabledWhileBusy busy(m_busyControls);
     // One start for both passes: the percentage runs from 0 again in the label pass, the time does not.
-    ui::WindowProgress progress({m_progress, m_percent, m_count, m_elapsed, m_elapsed}, m_context.services, {2, 2});
+    ui::WindowProgress progress({ m_progress, m_percent, m_count, m_elapsed, m_elapsed }, m_context.services, { 2, 2 });
     const BatchDrawingOutcome outcome
         = RunBatchDrawing(request, m_context.mxk, *m_context.cad, m_context.services.user, progress);
     if (outcome.end == BatchDrawingOutcome::End::Drawn)

@@ -72,11 +72,11 @@ SurveyPoint RoundedPoint(double x, double y)
     return { engine::RoundHalfEven(x, kTableDecimals), engine::RoundHalfEven(y, kTableDecimals) };
 }
 
-std::vector<ArcTableRow> TableRows(const ArcSolution& arc, double first, double step, std::int64_t count,
-    double edgeM, engine::Mxk& mxk)
+std::vector<ArcTableRow> TableRows(
+    const ArcSolution& arc, double first, double step, std::int64_t count, double edgeM, engine::Mxk& mxk)
 {
-    const engine::ElementRecord element = engine::ArcElement(arc.start.x, arc.start.y, arc.startAzimuthRad,
-        arc.radiusM, engine::RoundHalfEven(arc.lengthM, kShownDecimals));
+    const engine::ElementRecord element = engine::ArcElement(
+        arc.start.x, arc.start.y, arc.startAzimuthRad, arc.radiusM, engine::RoundHalfEven(arc.lengthM, kShownDecimals));
     std::vector<ArcTableRow> rows;
     rows.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count; ++i) {
@@ -119,8 +119,8 @@ void EndDrawing(drawing::CadConnection& cad)
 
 std::optional<ArcSolution> CalculateArc(const ArcRequest& request, engine::Mxk& mxk, engine::UserPort& user)
 {
-    if (!request.startX || !request.startY || !request.endX || !request.endY || !request.radiusM
-        || !request.lengthM || !request.offsetM) {
+    if (!request.startX || !request.startY || !request.endX || !request.endY || !request.radiusM || !request.lengthM
+        || !request.offsetM) {
         user.Message(engine::kHintTitle, kMissingArcDataText);
         return std::nullopt;
     }
@@ -160,8 +160,8 @@ std::optional<ArcSolution> CalculateArc(const ArcRequest& request, engine::Mxk& 
     return arc;
 }
 
-std::optional<ArcSolution> RunArcDrawing(const ArcRequest& request, engine::Mxk& mxk, drawing::CadConnection& cad,
-    engine::UserPort& user)
+std::optional<ArcSolution> RunArcDrawing(
+    const ArcRequest& request, engine::Mxk& mxk, drawing::CadConnection& cad, engine::UserPort& user)
 {
     std::optional<ArcSolution> arc = CalculateArc(request, mxk, user);
     if (!arc || !BeginDrawing(cad, user))
@@ -193,8 +193,8 @@ std::optional<ArcSolution> RunArcDrawing(const ArcRequest& request, engine::Mxk&
     return arc;
 }
 
-std::optional<ArcSolution> RunArcPointDrawing(const ArcRequest& request, engine::Mxk& mxk,
-    drawing::CadConnection& cad, engine::UserPort& user)
+std::optional<ArcSolution> RunArcPointDrawing(
+    const ArcRequest& request, engine::Mxk& mxk, drawing::CadConnection& cad, engine::UserPort& user)
 {
     std::optional<ArcSolution> arc = CalculateArc(request, mxk, user);
     if (!arc || !BeginDrawing(cad, user))
@@ -232,8 +232,7 @@ ArcTableOutcome RunArcTable(const ArcRequest& request, const ArcTableRequest& ta
     const double edge = std::abs(*table.edgeM);
     outcome.rows = TableRows(*outcome.solution, *table.firstM, *table.stepM, *count, edge, mxk);
 
-    const std::optional<std::filesystem::path> file
-        = files::FirstFreeResultPath(dataRoot, kTableWorkbookName, ".xlsx");
+    const std::optional<std::filesystem::path> file = files::FirstFreeResultPath(dataRoot, kTableWorkbookName, ".xlsx");
     const auto book = BuildArcTableWorkbook(outcome.rows, edge);
     const workbook::WorkbookStatus saved
         = file ? book->SaveAs(*file) : workbook::WorkbookStatus::Failed("没有可用的文件名");

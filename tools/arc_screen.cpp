@@ -96,16 +96,15 @@ ArcScreen::ArcScreen(project::AppContext& context, QWidget* parent) : QWidget(pa
     batchBoxes->hide();
 
     auto& user = m_context.services.user;
-    connect(calculate, &QPushButton::clicked, this,
-        [this, &user] { Show(CalculateArc(Request(), m_context.mxk, user)); });
+    connect(
+        calculate, &QPushButton::clicked, this, [this, &user] { Show(CalculateArc(Request(), m_context.mxk, user)); });
     connect(draw, &QPushButton::clicked, this,
         [this, &user] { Show(RunArcDrawing(Request(), m_context.mxk, *m_context.cad, user)); });
     connect(drawPoint, &QPushButton::clicked, this,
         [this, &user] { Show(RunArcPointDrawing(Request(), m_context.mxk, *m_context.cad, user)); });
     connect(table, &QPushButton::clicked, this, [this, &user] {
         const ArcTableRequest batch { ui::FilledValue(m_first), ui::FilledValue(m_edge), ui::FilledValue(m_step) };
-        Show(RunArcTable(Request(), batch, ui::ToFsPath(m_context.workspace.DataRoot()), m_context.mxk, user)
-                 .solution);
+        Show(RunArcTable(Request(), batch, ui::ToFsPath(m_context.workspace.DataRoot()), m_context.mxk, user).solution);
     });
     connect(batch, &QCheckBox::toggled, batchBoxes, &QWidget::setVisible);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);

@@ -43,9 +43,9 @@ private:
     QRadioButton* m_major = nullptr;
     std::array<QLineEdit*, 6> m_results {}; ///< A1 … A6
     ui::NumberBox* m_first = nullptr; ///< K1
-    ui::NumberBox* m_last = nullptr;  ///< K2
-    ui::NumberBox* m_edge = nullptr;  ///< K3
-    ui::NumberBox* m_step = nullptr;  ///< K4
+    ui::NumberBox* m_last = nullptr; ///< K2
+    ui::NumberBox* m_edge = nullptr; ///< K3
+    ui::NumberBox* m_step = nullptr; ///< K4
 };
 
 } // namespace qv::tools

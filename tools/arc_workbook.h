@@ -2,8 +2,8 @@
 // The workbook of the arc tool's batch: one sheet "圆弧批量计算" with the title, a two-row header
 // and a row per arc length (left edge, centre line, right edge, tangent azimuth).
 
-#include "workbook/workbook.h"
 #include "tools/arc.h"
+#include "workbook/workbook.h"
 
 #include <memory>
 #include <vector>

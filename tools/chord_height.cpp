@@ -22,7 +22,10 @@ const std::array<ChordHeightCaptions, 5> kCaptions { {
     { "lL→Rhα", { "弧长l:", "弦长L:", "圆半径R:", "弦高h:", "圆心角α:" } },
 } };
 
-double NonZero(double v) { return v == 0 ? kTinyInput : v; }
+double NonZero(double v)
+{
+    return v == 0 ? kTinyInput : v;
+}
 
 std::optional<std::string> Length(double v)
 {
@@ -38,14 +41,29 @@ std::optional<std::string> Angle(double radians)
     return engine::RadiansToAngleText(radians);
 }
 
-double Chord(double r, double theta) { return 2 * r * std::sin(theta / 2); }
-double Rise(double r, double theta) { return r - r * std::cos(theta / 2); }
-double Sector(double r, double theta) { return theta * r * r / 2; }
-double Segment(double r, double theta) { return theta * r * r / 2 - r * r * std::sin(theta) / 2; }
+double Chord(double r, double theta)
+{
+    return 2 * r * std::sin(theta / 2);
+}
+double Rise(double r, double theta)
+{
+    return r - r * std::cos(theta / 2);
+}
+double Sector(double r, double theta)
+{
+    return theta * r * r / 2;
+}
+double Segment(double r, double theta)
+{
+    return theta * r * r / 2 - r * r * std::sin(theta) / 2;
+}
 
 } // namespace
 
-const ChordHeightCaptions& CaptionsOf(ChordHeightMode mode) { return kCaptions[static_cast<std::size_t>(mode) - 1]; }
+const ChordHeightCaptions& CaptionsOf(ChordHeightMode mode)
+{
+    return kCaptions[static_cast<std::size_t>(mode) - 1];
+}
 
 ChordHeightOutputs ComputeChordHeight(ChordHeightMode mode, double first, double second)
 {
@@ -76,8 +94,7 @@ ChordHeightOutputs ComputeChordHeight(ChordHeightMode mode, double first, double
         // A rise above half the chord lies on the major arc: the centre is between chord and crown.
         const double theta = rise > chord / 2 ? engine::kTwoPi - 2 * half : 2 * half;
         const double sector = Sector(r, theta);
-        return { Length(r), Length(r * theta), Angle(theta), Length(sector - chord * (r - rise) / 2),
-            Length(sector) };
+        return { Length(r), Length(r * theta), Angle(theta), Length(sector - chord * (r - rise) / 2), Length(sector) };
     }
     case ChordHeightMode::ArcChord: {
         const double arc = NonZero(first);
@@ -90,8 +107,7 @@ ChordHeightOutputs ComputeChordHeight(ChordHeightMode mode, double first, double
             theta = 2 * std::sqrt(std::abs((20 * arc - s) / (2 * arc)));
         }
         const double r = arc / theta;
-        return { Length(r), Length(Rise(r, theta)), Angle(theta), Length(Segment(r, theta)),
-            Length(Sector(r, theta)) };
+        return { Length(r), Length(Rise(r, theta)), Angle(theta), Length(Segment(r, theta)), Length(Sector(r, theta)) };
     }
     }
     return {};

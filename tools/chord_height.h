@@ -12,10 +12,10 @@ namespace qv::tools {
 /// Which two elements are given (the options Option1 to Option5 in this order).
 enum class ChordHeightMode {
     RadiusAngle = 1, ///< R and α (D.MMSS) → L, h, l
-    RadiusArc,       ///< R and l → L, h, α
-    RadiusChord,     ///< R and L → l, h, α
-    ChordRise,       ///< L and h → R, l, α
-    ArcChord,        ///< l and L → R, h, α
+    RadiusArc, ///< R and l → L, h, α
+    RadiusChord, ///< R and L → l, h, α
+    ChordRise, ///< L and h → R, l, α
+    ArcChord, ///< l and L → R, h, α
 };
 
 /// The captions of one mode: the option and the labels A1 to A5 of the boxes B1 to B5.

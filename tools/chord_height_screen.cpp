@@ -41,8 +41,8 @@ ChordHeightScreen::ChordHeightScreen(QWidget* parent) : QWidget(parent)
     m_second = ui::NamedNumberBox(QStringLiteral("B2"), ui::NumberBox::Sign::Signed);
     for (std::size_t i = 0; i < m_outputs.size(); ++i)
         m_outputs[i] = ui::ResultBox(QStringLiteral("B%1").arg(i + 3));
-    const std::array<QLineEdit*, 7> boxes { m_first, m_second, m_outputs[0], m_outputs[1], m_outputs[2],
-        m_outputs[3], m_outputs[4] };
+    const std::array<QLineEdit*, 7> boxes { m_first, m_second, m_outputs[0], m_outputs[1], m_outputs[2], m_outputs[3],
+        m_outputs[4] };
     for (int row = 0; row < 7; ++row) {
         QLabel* label = row < 5 ? m_labels[static_cast<std::size_t>(row)]
                                 : new QLabel(row == 5 ? QStringLiteral("弓型面积") : QStringLiteral("扇形面积"));

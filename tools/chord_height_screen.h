@@ -30,8 +30,8 @@ private:
 
     std::array<QRadioButton*, 5> m_options {};
     std::array<QLabel*, 5> m_labels {}; ///< A1 … A5
-    ui::NumberBox* m_first = nullptr;   ///< B1
-    ui::NumberBox* m_second = nullptr;  ///< B2
+    ui::NumberBox* m_first = nullptr; ///< B1
+    ui::NumberBox* m_second = nullptr; ///< B2
     std::array<QLineEdit*, 5> m_outputs {}; ///< B3 … B7
 };
 

@@ -20,8 +20,8 @@ std::optional<double> CountdownSeconds(std::string_view text)
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos)
         return std::nullopt;
     double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds,
-        std::chars_format::fixed);
+    const auto [end, error]
+        = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds))
         return std::nullopt;
     return seconds;
@@ -40,6 +40,9 @@ std::optional<Command> PlanShutdown(std::string_view countdownText, engine::User
     return Command { kShutdownProgram, { "-h", "+" + engine::GeneralNumberText(minutes) } };
 }
 
-Command CancelShutdownCommand() { return Command { kShutdownProgram, { "-c" } }; }
+Command CancelShutdownCommand()
+{
+    return Command { kShutdownProgram, { "-c" } };
+}
 
 } // namespace qv::tools

@@ -39,8 +39,8 @@ constexpr std::string_view kBlanks = " \t\r\n";
 std::string Lower(std::string_view text)
 {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
 }
 
@@ -52,9 +52,8 @@ bool HasScheme(std::string_view text)
     if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
         return false;
     const std::string_view name = text.substr(0, colon);
-    const bool schemeCharacters = std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-    });
+    const bool schemeCharacters = std::all_of(
+        name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
     const bool portFollows = colon + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[colon + 1]));
     return schemeCharacters && !portFollows;
 }
@@ -71,7 +70,7 @@ std::optional<std::string> WebAddress(std::string_view typed)
     for (std::string_view scheme : { "http://", "https://" })
         if (lower.starts_with(scheme))
             return text.size() > scheme.size() && text[scheme.size()] != '/' ? std::optional<std::string>(text)
-                                                                              : std::nullopt;
+                                                                             : std::nullopt;
     if (HasScheme(text) || text.front() == '/' || text.front() == '.' || text.front() == '~')
         return std::nullopt;
     return "http://" + std::string(text);
@@ -79,9 +78,15 @@ std::optional<std::string> WebAddress(std::string_view typed)
 
 } // namespace
 
-const std::array<std::string_view, kSiteCount>& SiteEntries() { return kSites; }
+const std::array<std::string_view, kSiteCount>& SiteEntries()
+{
+    return kSites;
+}
 
-std::string_view EntryAddress(std::string_view entry) { return entry.substr(0, entry.find('\'')); }
+std::string_view EntryAddress(std::string_view entry)
+{
+    return entry.substr(0, entry.find('\''));
+}
 
 std::optional<std::string> PlanSiteOpening(std::string_view typed, engine::UserPort& user)
 {

@@ -37,7 +37,7 @@ private:
 
     ui::Services& m_services;
     QComboBox* m_address = nullptr; ///< Combo1
-    QLabel* m_page = nullptr;       ///< where the page would be: says where it opened
+    QLabel* m_page = nullptr; ///< where the page would be: says where it opened
 };
 
 /// The version history; a click on the text closes it.

@@ -88,7 +88,8 @@ SteelScreen::SteelScreen(QWidget* parent) : QWidget(parent)
 
     connect(barDiameter, &QLineEdit::textChanged, this,
         [=] { ShowIfAny(barWeight, RoundBarWeight(ui::FilledValue(barDiameter))); });
-    const auto tube = [=] { ShowIfAny(tubeWeight, TubeWeight(ui::FilledValue(tubeDiameter), ui::FilledValue(tubeWall))); };
+    const auto tube
+        = [=] { ShowIfAny(tubeWeight, TubeWeight(ui::FilledValue(tubeDiameter), ui::FilledValue(tubeWall))); };
     connect(tubeDiameter, &QLineEdit::textChanged, this, tube);
     connect(tubeWall, &QLineEdit::textChanged, this, tube);
     connect(profiles, &QComboBox::currentIndexChanged, this, [=](int index) {
@@ -104,8 +105,9 @@ SteelScreen::SteelScreen(QWidget* parent) : QWidget(parent)
 
 void SteelScreen::ComputeTotal()
 {
-    ShowIfAny(m_total, TotalWeight(ui::FilledValue(m_bundles), ui::FilledValue(m_pieces), ui::FilledValue(m_length),
-                           m_weight->text().toStdString()));
+    ShowIfAny(m_total,
+        TotalWeight(ui::FilledValue(m_bundles), ui::FilledValue(m_pieces), ui::FilledValue(m_length),
+            m_weight->text().toStdString()));
 }
 
 } // namespace qv::tools

@@ -22,10 +22,10 @@ private:
     void ComputeTotal();
 
     ui::NumberBox* m_bundles = nullptr; ///< A4
-    ui::NumberBox* m_pieces = nullptr;  ///< A5
-    ui::NumberBox* m_length = nullptr;  ///< A6
-    QLineEdit* m_weight = nullptr;      ///< B4
-    QLineEdit* m_total = nullptr;       ///< B5
+    ui::NumberBox* m_pieces = nullptr; ///< A5
+    ui::NumberBox* m_length = nullptr; ///< A6
+    QLineEdit* m_weight = nullptr; ///< B4
+    QLineEdit* m_total = nullptr; ///< B5
 };
 
 } // namespace qv::tools

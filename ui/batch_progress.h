@@ -41,8 +41,8 @@ public:
     BatchProgress& operator=(const BatchProgress&) = delete;
 
     /// Starts a batch of `total` items: notes the start time, sets the bar's maximum to `total`
-    /// (1 for a batch of no items, so the bar stays an empty bar) and its value to 0. The percentage is written with `percentDecimals` decimals and at least
-    /// `percentIntegerDigits` integer digits ("00.0" is 1 and 2).
+    /// (1 for a batch of no items, so the bar stays an empty bar) and its value to 0. The percentage is written with
+    /// `percentDecimals` decimals and at least `percentIntegerDigits` integer digits ("00.0" is 1 and 2).
     void Start(int total, int percentDecimals = 1, int percentIntegerDigits = 2);
 
     /// Starts a further pass of the same batch over `total` items: the bar and the percentage run

@@ -68,8 +68,8 @@ QLabel* NamedLabel(const QString& objectName)
     return label;
 }
 
-std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,
-                                     int firstRow, int column)
+std::vector<QLabel*> AddLabelledRows(
+    QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows, int firstRow, int column)
 {
     std::vector<QLabel*> labels;
     int row = firstRow;

@@ -36,8 +36,8 @@ QLabel* NamedLabel(const QString& objectName);
 
 /// Puts each row's caption (a new label) and control side by side in `grid`, from `firstRow` down
 /// in columns `column` and `column` + 1; the labels made, in order.
-std::vector<QLabel*> AddLabelledRows(QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows,
-                                     int firstRow = 0, int column = 0);
+std::vector<QLabel*> AddLabelledRows(
+    QGridLayout* grid, const std::vector<std::pair<QString, QWidget*>>& rows, int firstRow = 0, int column = 0);
 
 /// Disables `controls` while it lives and enables them again after. A batch processes events as it
 /// runs so the window stays responsive; its buttons must not start a second run meanwhile.

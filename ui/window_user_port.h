@@ -13,7 +13,8 @@ class WindowUserPort final : public engine::UserPort {
 public:
     WindowUserPort(MessageService& messages, Launcher& launcher) : m_messages(messages), m_launcher(launcher) { }
     void Message(std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::None) override;
-    bool AskOkCancel(std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::Question) override;
+    bool AskOkCancel(
+        std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::Question) override;
     bool AskYesNo(std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::Question) override;
     bool OpenFile(const std::filesystem::path& file) override;
     bool OpenFolder(const std::filesystem::path& folder) override;

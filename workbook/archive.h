@@ -32,7 +32,10 @@ public:
     /// naming the file at `path`.
     bool Open(const std::string& bytes, const std::filesystem::path& path, std::string& error);
     /// The part's bytes (see `ReadPart`).
-    std::optional<std::string> Read(const std::string& name, std::string& error) { return ReadPart(m_zip, name, error); }
+    std::optional<std::string> Read(const std::string& name, std::string& error)
+    {
+        return ReadPart(m_zip, name, error);
+    }
 
 private:
     bool CheckSizes(const std::filesystem::path& path, std::string& error);

@@ -13,8 +13,7 @@ namespace qv::workbook {
 
 namespace {
 
-constexpr unsigned kParseFlags
-    = (pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single)
+constexpr unsigned kParseFlags = (pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single)
     & ~(pugi::parse_wconv_attribute | pugi::parse_eol);
 
 struct StringWriter final : pugi::xml_writer {
@@ -90,7 +89,7 @@ std::optional<std::pair<int, int>> ParseAddress(std::string_view address)
     const auto [end, error] = std::from_chars(address.data() + i, address.data() + address.size(), row);
     if (error != std::errc() || end != address.data() + address.size() || row < 1 || row > kMaxRow)
         return std::nullopt;
-    return std::pair{row, column};
+    return std::pair { row, column };
 }
 
 std::string DirectoryOf(const std::string& part)
@@ -113,7 +112,10 @@ std::string ShortestNumberText(double value)
     return std::string(buffer, result.ptr);
 }
 
-std::string FileLabel(const std::filesystem::path& path) { return "“" + path.filename().string() + "”"; }
+std::string FileLabel(const std::filesystem::path& path)
+{
+    return "“" + path.filename().string() + "”";
+}
 
 WorkbookStatus SaveThroughTemporary(
     const std::filesystem::path& target, const std::function<std::string(const std::filesystem::path&)>& write)

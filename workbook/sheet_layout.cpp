@@ -12,8 +12,8 @@ void MergedText(Worksheet& sheet, const CellRange& range, std::string_view text)
 
 void Title(Worksheet& sheet, int lastColumn, std::string_view text, double points)
 {
-    MergedText(sheet, {1, 1, 1, lastColumn}, text);
-    sheet.SetFontSize({1, 1, 1, lastColumn}, points);
+    MergedText(sheet, { 1, 1, 1, lastColumn }, text);
+    sheet.SetFontSize({ 1, 1, 1, lastColumn }, points);
 }
 
 void HeaderRow(Worksheet& sheet, int row, int firstColumn, const std::vector<std::string_view>& texts)
@@ -31,7 +31,7 @@ void Grid(Worksheet& sheet, const CellRange& range, double width)
 void Note(Worksheet& sheet, int row, int column, std::string_view text)
 {
     sheet.SetLiteralText(row, column, std::string(text));
-    sheet.SetLeftAligned({row, column, row, column});
+    sheet.SetLeftAligned({ row, column, row, column });
 }
 
 } // namespace qv::workbook

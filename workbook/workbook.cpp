@@ -10,9 +10,15 @@ namespace qv::workbook {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-bool ValidCell(int row, int column) { return row >= 1 && row <= kMaxRow && column >= 1 && column <= kMaxColumn; }
+bool ValidCell(int row, int column)
+{
+    return row >= 1 && row <= kMaxRow && column >= 1 && column <= kMaxColumn;
+}
 
 // Reads "[+-]digits[.digits][e[+-]digits]" as the whole of `text`, times 10^`power`, as the
 // double nearest to that decimal (so "-9.97" with power -2 is the same double as -0.0997); the
@@ -64,7 +70,7 @@ std::optional<std::pair<double, int>> PlainDecimal(std::string_view text, int po
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
         return std::nullopt;
-    return std::pair{negative ? -value : value, decimals};
+    return std::pair { negative ? -value : value, decimals };
 }
 
 } // namespace
@@ -89,12 +95,12 @@ StoredText StoreTypedText(std::string_view text)
         if (const auto parsed = PlainDecimal(number, -2)) {
             const int decimals = parsed->second;
             std::string format = decimals > 0 ? "0." + std::string(decimals, '0') + "%" : "0%";
-            return {CellValue::Number(parsed->first), std::move(format)};
+            return { CellValue::Number(parsed->first), std::move(format) };
         }
     } else if (const auto parsed = PlainDecimal(trimmed)) {
-        return {CellValue::Number(parsed->first), {}};
+        return { CellValue::Number(parsed->first), {} };
     }
-    return {CellValue::Text(std::string(text)), {}};
+    return { CellValue::Text(std::string(text)), {} };
 }
 
 std::string CellAddress(int row, int column)
@@ -109,7 +115,7 @@ std::string CellAddress(int row, int column)
 
 CellValue Worksheet::Value(int row, int column) const
 {
-    const auto it = m_cells.find({row, column});
+    const auto it = m_cells.find({ row, column });
     return it == m_cells.end() ? CellValue() : it->second;
 }
 
@@ -117,7 +123,7 @@ void Worksheet::Store(int row, int column, CellValue value, std::string numberFo
 {
     if (!ValidCell(row, column))
         return;
-    const std::pair key{row, column};
+    const std::pair key { row, column };
     if (value.IsEmpty())
         m_cells.erase(key);
     else
@@ -148,7 +154,10 @@ void Worksheet::SetLiteralText(int row, int column, std::string text)
     Store(row, column, text.empty() ? CellValue() : CellValue::Text(std::move(text)), {});
 }
 
-void Worksheet::Clear(int row, int column) { Store(row, column, CellValue(), {}); }
+void Worksheet::Clear(int row, int column)
+{
+    Store(row, column, CellValue(), {});
+}
 
 void Worksheet::SetColumnWidth(int firstColumn, int lastColumn, double width)
 {
@@ -158,33 +167,39 @@ void Worksheet::SetColumnWidth(int firstColumn, int lastColumn, double width)
 
 void Worksheet::SetNumberFormat(int firstColumn, int lastColumn, std::string format)
 {
-    m_columnFormats.push_back({{firstColumn, lastColumn}, std::move(format)});
+    m_columnFormats.push_back({ { firstColumn, lastColumn }, std::move(format) });
 }
 
 void Worksheet::SetFontSize(const CellRange& range, double points)
 {
-    m_steps.push_back({range, LayoutStep::Kind::FontSize, points});
+    m_steps.push_back({ range, LayoutStep::Kind::FontSize, points });
 }
 
 void Worksheet::SetFontColor(const CellRange& range, std::uint32_t rgb)
 {
-    m_steps.push_back({range, LayoutStep::Kind::FontColor, static_cast<double>(rgb & 0xFFFFFFu)});
+    m_steps.push_back({ range, LayoutStep::Kind::FontColor, static_cast<double>(rgb & 0xFFFFFFu) });
 }
 
 void Worksheet::SetFontColorIndex(const CellRange& range, int index)
 {
-    m_steps.push_back({range, LayoutStep::Kind::FontColorIndex, static_cast<double>(index)});
+    m_steps.push_back({ range, LayoutStep::Kind::FontColorIndex, static_cast<double>(index) });
 }
 
 void Worksheet::SetBorders(const CellRange& range)
 {
-    m_steps.push_back({range, LayoutStep::Kind::Border, 1});
+    m_steps.push_back({ range, LayoutStep::Kind::Border, 1 });
     m_borderRanges.push_back(range);
 }
 
-void Worksheet::SetCentered(const CellRange& range) { m_steps.push_back({range, LayoutStep::Kind::Centered, 1}); }
+void Worksheet::SetCentered(const CellRange& range)
+{
+    m_steps.push_back({ range, LayoutStep::Kind::Centered, 1 });
+}
 
-void Worksheet::SetLeftAligned(const CellRange& range) { m_steps.push_back({range, LayoutStep::Kind::LeftAligned, 0}); }
+void Worksheet::SetLeftAligned(const CellRange& range)
+{
+    m_steps.push_back({ range, LayoutStep::Kind::LeftAligned, 0 });
+}
 
 bool Worksheet::Merge(const CellRange& range)
 {
@@ -230,7 +245,7 @@ Worksheet::Style Worksheet::CellStyle(int row, int column) const
     for (const auto& [columns, format] : m_columnFormats)
         if (column >= columns.first && column <= columns.second)
             style.numberFormat = format;
-    if (const auto it = m_cellFormats.find({row, column}); it != m_cellFormats.end())
+    if (const auto it = m_cellFormats.find({ row, column }); it != m_cellFormats.end())
         style.numberFormat = it->second;
     for (const LayoutStep& step : m_steps)
         if (step.range.Contains(row, column))
@@ -265,7 +280,7 @@ Workbook::~Workbook() = default;
 std::unique_ptr<Workbook> Workbook::New()
 {
     std::unique_ptr<Workbook> workbook(new Workbook());
-    for (const char* name : {"sheet1", "sheet2", "sheet3"})
+    for (const char* name : { "sheet1", "sheet2", "sheet3" })
         workbook->m_sheets.push_back(std::unique_ptr<Worksheet>(new Worksheet(name)));
     return workbook;
 }
@@ -304,9 +319,9 @@ bool Workbook::Rename(std::string_view oldName, const std::string& newName)
     Worksheet* sheet = Sheet(oldName);
     if (sheet == nullptr || !ValidSheetName(newName) || (newName != oldName && Sheet(newName) != nullptr))
         return false;
-    const auto index = static_cast<std::size_t>(
-        std::find_if(m_sheets.begin(), m_sheets.end(), [&](const auto& s) { return s.get() == sheet; })
-        - m_sheets.begin());
+    const auto index = static_cast<std::size_t>(std::find_if(m_sheets.begin(), m_sheets.end(), [&](const auto& s) {
+        return s.get() == sheet;
+    }) - m_sheets.begin());
     if (m_package)
         m_package->RenameSheet(index, newName);
     sheet->m_name = newName;

@@ -70,7 +70,7 @@ struct CellRange {
         return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
     }
     /// Every cell of the sheet.
-    static CellRange All() { return {1, 1, kMaxRow, kMaxColumn}; }
+    static CellRange All() { return { 1, 1, kMaxRow, kMaxColumn }; }
 };
 
 /// Result of an operation on a workbook file: ok, or a message the user can act on.
@@ -78,7 +78,7 @@ struct WorkbookStatus {
     bool ok = true;
     std::string message;
     explicit operator bool() const { return ok; }
-    static WorkbookStatus Failed(std::string text) { return {false, std::move(text)}; }
+    static WorkbookStatus Failed(std::string text) { return { false, std::move(text) }; }
 };
 
 class Workbook;

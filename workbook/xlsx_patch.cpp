@@ -41,7 +41,7 @@ void SetCellContent(pugi::xml_node cell, const CellValue& value, const std::stri
 {
     while (pugi::xml_node child = cell.first_child())
         cell.remove_child(child);
-    for (const char* attribute : {"t", "cm", "vm", "ph"})
+    for (const char* attribute : { "t", "cm", "vm", "ph" })
         cell.remove_attribute(attribute);
     if (value.IsNumber()) {
         cell.append_child((prefix + "v").c_str()).text() = ShortestNumberText(value.number()).c_str();
@@ -49,7 +49,8 @@ void SetCellContent(pugi::xml_node cell, const CellValue& value, const std::stri
         cell.append_attribute("t") = "inlineStr";
         pugi::xml_node t = cell.append_child((prefix + "is").c_str()).append_child((prefix + "t").c_str());
         const std::string text = XmlSafe(value.text());
-        if (!text.empty() && (std::isspace(static_cast<unsigned char>(text.front()))
+        if (!text.empty()
+            && (std::isspace(static_cast<unsigned char>(text.front()))
                 || std::isspace(static_cast<unsigned char>(text.back())) || text.find('\n') != std::string::npos))
             t.append_attribute("xml:space") = "preserve";
         t.text() = text.c_str();
@@ -73,7 +74,7 @@ void UnshareOverwrittenFormulas(const pugi::xml_node& sheetData, const std::set<
             if (!f || !address || std::string_view(f.attribute("t").value()) != "shared")
                 continue;
             if (f.attribute("ref") && written.count(*address))
-                masters[f.attribute("si").value()] = {*address, f.text().get()};
+                masters[f.attribute("si").value()] = { *address, f.text().get() };
             else if (!f.attribute("ref") && !written.count(*address))
                 dependents.emplace_back(f, *address);
         }
@@ -81,9 +82,10 @@ void UnshareOverwrittenFormulas(const pugi::xml_node& sheetData, const std::set<
         const auto master = masters.find(f.attribute("si").value());
         if (master == masters.end())
             continue;
-        f.text() = ShiftFormula(master->second.text, cell.first - master->second.cell.first,
-            cell.second - master->second.cell.second).c_str();
-        for (const char* attribute : {"t", "si", "ref"})
+        f.text() = ShiftFormula(
+            master->second.text, cell.first - master->second.cell.first, cell.second - master->second.cell.second)
+                       .c_str();
+        for (const char* attribute : { "t", "si", "ref" })
             f.remove_attribute(attribute);
     }
 }
@@ -128,8 +130,8 @@ SheetIndex IndexSheet(const pugi::xml_node& sheetData, const std::set<std::pair<
 // A new cell at (row, column): in the row of that number the reader shows, or in a new row placed
 // before the next higher one; among the row's cells before the next higher column. It takes the
 // style of its row, else that of its column, as typing would.
-pugi::xml_node NewCell(pugi::xml_node worksheet, pugi::xml_node sheetData, std::map<int, pugi::xml_node>& rows,
-    int row, int column, const std::string& prefix)
+pugi::xml_node NewCell(pugi::xml_node worksheet, pugi::xml_node sheetData, std::map<int, pugi::xml_node>& rows, int row,
+    int column, const std::string& prefix)
 {
     pugi::xml_node& rowNode = rows[row];
     if (!rowNode) {
@@ -167,7 +169,7 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
     pugi::xml_node sheetData = Child(worksheet, "sheetData");
     if (!sheetData) {
         pugi::xml_node after;
-        for (const char* before : {"sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols"})
+        for (const char* before : { "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols" })
             if (pugi::xml_node found = Child(worksheet, before))
                 after = found;
         sheetData = after ? worksheet.insert_child_after((prefix + "sheetData").c_str(), after)
@@ -175,10 +177,10 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
     }
     UnshareOverwrittenFormulas(sheetData, sheet.WrittenCells());
     SheetIndex index = IndexSheet(sheetData, sheet.WrittenCells());
-    CellRange bounds{kMaxRow, kMaxColumn, 0, 0};
+    CellRange bounds { kMaxRow, kMaxColumn, 0, 0 };
     for (const auto& [row, column] : sheet.WrittenCells()) {
         pugi::xml_node cell;
-        if (const auto found = index.cells.find({row, column}); found != index.cells.end()) {
+        if (const auto found = index.cells.find({ row, column }); found != index.cells.end()) {
             // The reader shows the last of duplicate cells: the value goes there, the others go.
             cell = found->second.back();
             for (std::size_t i = 0; i + 1 < found->second.size(); ++i)
@@ -188,8 +190,8 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
         }
         cell.parent().remove_attribute("spans");
         SetCellContent(cell, sheet.Value(row, column), prefix);
-        bounds = {std::min(bounds.firstRow, row), std::min(bounds.firstColumn, column),
-            std::max(bounds.lastRow, row), std::max(bounds.lastColumn, column)};
+        bounds = { std::min(bounds.firstRow, row), std::min(bounds.firstColumn, column), std::max(bounds.lastRow, row),
+            std::max(bounds.lastColumn, column) };
     }
     if (pugi::xml_node dimension = Child(worksheet, "dimension"); dimension && bounds.lastRow > 0) {
         const std::string ref = dimension.attribute("ref").value();
@@ -197,10 +199,11 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
         const auto first = ParseAddress(ref.substr(0, colon));
         const auto last = ParseAddress(colon == std::string::npos ? ref : ref.substr(colon + 1));
         if (first && last)
-            bounds = {std::min(bounds.firstRow, first->first), std::min(bounds.firstColumn, first->second),
-                std::max(bounds.lastRow, last->first), std::max(bounds.lastColumn, last->second)};
-        dimension.attribute("ref").set_value((CellAddress(bounds.firstRow, bounds.firstColumn) + ":"
-            + CellAddress(bounds.lastRow, bounds.lastColumn)).c_str());
+            bounds = { std::min(bounds.firstRow, first->first), std::min(bounds.firstColumn, first->second),
+                std::max(bounds.lastRow, last->first), std::max(bounds.lastColumn, last->second) };
+        dimension.attribute("ref").set_value(
+            (CellAddress(bounds.firstRow, bounds.firstColumn) + ":" + CellAddress(bounds.lastRow, bounds.lastColumn))
+                .c_str());
     }
     return DropFormulaResults(xml);
 }
@@ -210,7 +213,8 @@ bool PatchSheet(pugi::xml_document& xml, const Worksheet& sheet)
 std::string ShiftFormula(std::string_view formula, int rows, int columns)
 {
     const auto isNamePart = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'
+            || static_cast<unsigned char>(c) >= 0x80;
     };
     std::string shifted;
     std::size_t i = 0;
@@ -245,7 +249,8 @@ std::string ShiftFormula(std::string_view formula, int rows, int columns)
             && (j == formula.size() || (!isNamePart(formula[j]) && formula[j] != '('));
         std::optional<std::pair<int, int>> cell;
         if (reference)
-            cell = ParseAddress(std::string(formula.substr(letters, letterCount)) + std::string(formula.substr(digits, j - digits)));
+            cell = ParseAddress(
+                std::string(formula.substr(letters, letterCount)) + std::string(formula.substr(digits, j - digits)));
         if (!cell) {
             const std::size_t stop = std::max(j, i + 1);
             shifted.append(formula.substr(i, stop - i));
@@ -259,7 +264,8 @@ std::string ShiftFormula(std::string_view formula, int rows, int columns)
         } else {
             const std::string address = CellAddress(row, column);
             const std::size_t split = address.find_first_of("0123456789");
-            shifted += (columnFixed ? "$" : "") + address.substr(0, split) + (rowFixed ? "$" : "") + address.substr(split);
+            shifted
+                += (columnFixed ? "$" : "") + address.substr(0, split) + (rowFixed ? "$" : "") + address.substr(split);
         }
         i = j;
     }

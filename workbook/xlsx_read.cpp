@@ -39,10 +39,7 @@ std::uint64_t ParseCost(std::string_view xml)
 // The memory spent on parsing one workbook's parts, against kMaxParseCost.
 class ParseBudget {
 public:
-    explicit ParseBudget(const std::filesystem::path& path)
-        : m_path(path)
-    {
-    }
+    explicit ParseBudget(const std::filesystem::path& path) : m_path(path) { }
 
     // Charges one parse of `xml`; false, with `error` saying the workbook is too large, when that
     // goes beyond the budget.
@@ -96,7 +93,7 @@ std::string StringItemText(const pugi::xml_node& item)
 std::string ResolveTarget(const std::string& sourceDirectory, std::string_view target)
 {
     std::string joined = !target.empty() && target.front() == '/' ? std::string(target.substr(1))
-                                                                   : sourceDirectory + std::string(target);
+                                                                  : sourceDirectory + std::string(target);
     std::vector<std::string> pieces;
     std::stringstream stream(joined);
     for (std::string piece; std::getline(stream, piece, '/');) {
@@ -129,7 +126,8 @@ void ReadCells(pugi::xml_document& xml, const std::vector<std::string>& sharedSt
     for (pugi::xml_node rowNode : Children(sheetData, "row")) {
         int number = 0;
         const std::string_view r = rowNode.attribute("r").value();
-        if (std::from_chars(r.data(), r.data() + r.size(), number).ec == std::errc() && number >= 1 && number <= kMaxRow)
+        if (std::from_chars(r.data(), r.data() + r.size(), number).ec == std::errc() && number >= 1
+            && number <= kMaxRow)
             row = number;
         else
             rowNode.remove_attribute("r"), rowNode.append_attribute("r") = ++row;
@@ -145,7 +143,7 @@ void ReadCells(pugi::xml_document& xml, const std::vector<std::string>& sharedSt
             const pugi::xml_node v = Child(cell, "v");
             CellValue value;
             if (!v && type != "inlineStr" && Child(cell, "f"))
-                uncalculated.insert({row, column});
+                uncalculated.insert({ row, column });
             if (type == "inlineStr") {
                 value = CellValue::Text(StringItemText(Child(cell, "is")));
             } else if (!v) {
@@ -162,12 +160,12 @@ void ReadCells(pugi::xml_document& xml, const std::vector<std::string>& sharedSt
                 double number = 0;
                 const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
                 value = error == std::errc() && end == text.data() + text.size() ? CellValue::Number(number)
-                                                                                  : CellValue::Text(std::string(text));
+                                                                                 : CellValue::Text(std::string(text));
             }
             if (value.IsText() && value.text().empty())
                 value = CellValue();
             if (!value.IsEmpty())
-                cells[{row, column}] = std::move(value);
+                cells[{ row, column }] = std::move(value);
         }
     }
 }
@@ -198,8 +196,8 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
         package->archive = std::move(bytes).str();
     }
     if (package->archive.size() >= 4 && std::memcmp(package->archive.data(), "\xD0\xCF\x11\xE0", 4) == 0) {
-        status = WorkbookStatus::Failed("工作簿" + FileLabel(path)
-            + "是旧版 .xls 格式，请在表格程序中另存为 .xlsx 后再试。");
+        status = WorkbookStatus::Failed(
+            "工作簿" + FileLabel(path) + "是旧版 .xls 格式，请在表格程序中另存为 .xlsx 后再试。");
         return nullptr;
     }
     Archive archive;
@@ -209,7 +207,8 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
         return nullptr;
     }
     const auto fail = [&](const std::string& detail) {
-        status = WorkbookStatus::Failed(error.empty() ? "工作簿" + FileLabel(path) + "已损坏（" + detail + "）。" : error);
+        status
+            = WorkbookStatus::Failed(error.empty() ? "工作簿" + FileLabel(path) + "已损坏（" + detail + "）。" : error);
         return nullptr;
     };
     ParseBudget budget(path);
@@ -281,7 +280,7 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, Work
             return fail("工作表 " + *part + " 无法解析");
         auto sheet = std::unique_ptr<Worksheet>(new Worksheet(entry.attribute("name").value()));
         ReadCells(*xml, sharedStrings, sheet->m_cells, sheet->m_uncalculated);
-        package->sheets.push_back({*part, std::move(xml), entry});
+        package->sheets.push_back({ *part, std::move(xml), entry });
         workbook->m_sheets.push_back(std::move(sheet));
     }
     if (workbook->m_sheets.empty())

@@ -18,16 +18,18 @@ namespace {
 constexpr double kDefaultFontSize = 11;
 
 // The spreadsheet program's classic palette: colour index 1 to 56 as RGB.
-constexpr std::uint32_t kPalette[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080,
-    0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
-    0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF,
-    0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00,
-    0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399,
-    0x333333};
+constexpr std::uint32_t kPalette[56] = { 0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC,
+    0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF,
+    0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
+    0x993300, 0x993366, 0x333399, 0x333333 };
 
 // libxlsxwriter takes black as its own marker value.
-lxw_color_t Colour(std::uint32_t rgb) { return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb; }
+lxw_color_t Colour(std::uint32_t rgb)
+{
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;
+}
 // Row height in points for a font size: the program's usual leading.
 constexpr double kRowHeightPerPoint = 1.35;
 
@@ -122,7 +124,8 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
         const double width = source.ColumnWidth(column).value_or(LXW_DEF_COL_WIDTH);
         lxw_format* format = formats.For(source.ColumnStyle(column));
         if (format != nullptr || source.ColumnWidth(column))
-            worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1), width, format);
+            worksheet_set_column(
+                sheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1), width, format);
     }
 
     // Every cell that holds a value or sits in a bordered range, merged ranges as one.
@@ -133,12 +136,12 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
         const CellRange clipped = Clip(range, lastRow, lastColumn);
         for (int row = clipped.firstRow; row <= clipped.lastRow; ++row)
             for (int column = clipped.firstColumn; column <= clipped.lastColumn; ++column)
-                cells.try_emplace({row, column}, false);
+                cells.try_emplace({ row, column }, false);
     }
     for (const CellRange& range : source.Merges())
         for (int row = range.firstRow; row <= range.lastRow; ++row)
             for (int column = range.firstColumn; column <= range.lastColumn; ++column)
-                cells[{row, column}] = true;
+                cells[{ row, column }] = true;
 
     std::map<int, double> rowFontSizes;
     for (const auto& [cell, merged] : cells) {
@@ -147,8 +150,8 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
             rowFontSizes[cell.first] = std::max(rowFontSizes[cell.first], *style.fontSize);
         if (merged)
             continue;
-        if (const lxw_error error = WriteValue(sheet, cell.first, cell.second, source.Value(cell.first, cell.second),
-                formats.For(style)))
+        if (const lxw_error error
+            = WriteValue(sheet, cell.first, cell.second, source.Value(cell.first, cell.second), formats.For(style)))
             return error;
     }
     for (const CellRange& range : source.Merges()) {
@@ -157,8 +160,8 @@ lxw_error WriteSheet(lxw_workbook* workbook, FormatCache& formats, const Workshe
                 static_cast<lxw_col_t>(range.firstColumn - 1), static_cast<lxw_row_t>(range.lastRow - 1),
                 static_cast<lxw_col_t>(range.lastColumn - 1), "", format))
             return error;
-        if (const lxw_error error
-            = WriteValue(sheet, range.firstRow, range.firstColumn, source.Value(range.firstRow, range.firstColumn), format))
+        if (const lxw_error error = WriteValue(
+                sheet, range.firstRow, range.firstColumn, source.Value(range.firstRow, range.firstColumn), format))
             return error;
     }
     if (source.PrintLandscapeFitWidth()) {

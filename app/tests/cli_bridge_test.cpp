@@ -23,9 +23,10 @@ struct BridgeProject {
         fs::create_directories(root / "北线" / "计算结果");
         files::AppendLines(parameters / "平曲线参数.txt", { "-100,1000,900,500,0,0,0" });
         files::AppendLines(parameters / "竖曲线参数.txt", { "-100,90,0", "500,150,0" });
-        files::AppendLines(parameters / "桥梁参数.txt", { "大桥,100,160,30,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0",
-            "长桥,100,180.6,40.3,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0",
-            "零桥,100,160,0,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0" });
+        files::AppendLines(parameters / "桥梁参数.txt",
+            { "大桥,100,160,30,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0",
+                "长桥,100,180.6,40.3,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0",
+                "零桥,100,160,0,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0" });
         files::AppendLines(parameters / "支座桩基参数.txt", { "大桥,100,160,30,1,90,1.5;4,0.6;0,0.4,0.6,90,3,2,1.5" });
     }
     CliRun Run(std::vector<std::string> command, const std::string& input = "") const
@@ -58,7 +59,8 @@ TEST(CliBridge, PierAndPierStepAnswerWithTheBoxes)
     const std::vector<std::string> fields = Fields(pier.out);
     ASSERT_EQ(fields.size(), 45u);
     EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + 7),
-        (std::vector<std::string> { "0", "1100.0000", "500.0000", "110.0000", "000°00′00.00″", "1100.8000", "494.0000" }));
+        (std::vector<std::string> {
+            "0", "1100.0000", "500.0000", "110.0000", "000°00′00.00″", "1100.8000", "494.0000" }));
     EXPECT_EQ(fields[28], "504.5000") << "Y13";
     EXPECT_EQ(fields[29], "") << "X21 without the pile cap";
 

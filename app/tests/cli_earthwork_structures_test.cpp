@@ -83,7 +83,8 @@ TEST_F(CliStructures, RecordsAreAddedThenComputedAndSavedOrDrawnOneByOne)
     run = Cli({ "structures" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, (results / "结构物坐标[K0+500.000].csv").string() + "\n");
-    EXPECT_NE(run.err.find("错误提示: 您输入的夹角必须：0<角>180，请检查数据并重新输入！\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("错误提示: 您输入的夹角必须：0<角>180，请检查数据并重新输入！\n"), std::string::npos)
+        << run.err;
     EXPECT_EQ(files::ReadBytes(results / "结构物坐标[K0+500.000].csv").bytes,
         files::ReadBytes(kGolden / "structure_square_k500.csv").bytes);
 

@@ -31,11 +31,10 @@ protected:
     }
 
     testsupport::ProjectOnDisk m_project { "甲线",
-                                           { { "平曲线参数.txt", { "0,100,1000,2000,90,0,0" } },
-                                             { "竖曲线参数.txt", { "0,100,0", "100,102,1000", "200,101,0" } },
-                                             { "右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" } },
-                                             { "右横.txt", { "0,0,-2,-4", "1000,0,-2,-4" } },
-                                             { "断链参数.txt", { "60,80" } } } };
+        { { "平曲线参数.txt", { "0,100,1000,2000,90,0,0" } },
+            { "竖曲线参数.txt", { "0,100,0", "100,102,1000", "200,101,0" } },
+            { "右宽.txt", { "0,1,11.25,0.75", "1000,1,11.25,0.75" } }, { "右横.txt", { "0,0,-2,-4", "1000,0,-2,-4" } },
+            { "断链参数.txt", { "60,80" } } } };
 };
 
 TEST_F(CliEngine, CommandsAnswerWithTheirRecords)
@@ -50,7 +49,7 @@ TEST_F(CliEngine, CommandsAnswerWithTheirRecords)
         { { "point", "30", "5", "0" }, "0,1000.0000,2035.0000,090°00′00.00″\n" },
         { { "point", "100.5" }, "1,平曲线超限！,平曲线超限！,平曲线超限！\n" },
         { { "element", "30", "5", "90", "0", "100", "1000", "2000", "90", "0", "0" },
-          "1000,2030,995,2030,1.570796326794895,90,90,090°00′00.00″\n" },
+            "1000,2030,995,2030,1.570796326794895,90,90,090°00′00.00″\n" },
         { { "elevation", "90" }, "0,101.7875\n" },
         { { "elevation", "250" }, "2,竖曲线超限！\n" },
         { { "section", "50", "12.5" }, "0,100.7650,101,1,11.25,0.75,0,-2,-4,101,100.77500000000001,100.745,13\n" },
@@ -99,7 +98,7 @@ TEST_F(CliEngine, UsageErrorsAndMissingProjects)
     EXPECT_FALSE(std::filesystem::exists(m_project.DataRoot() / "乙线"));
     // An element needs no project.
     EXPECT_EQ(Cli({ "element", "0", "0", "90", "0", "0", "1", "2", "45", "0", "300" }, "").out,
-              "1,2,1,2,0.7853981633974475,45,45,045°00′00.00″\n");
+        "1,2,1,2,0.7853981633974475,45,45,045°00′00.00″\n");
 }
 
 TEST_F(CliEngine, BatchAnswersEveryLine)
@@ -150,14 +149,16 @@ private:
 TEST_F(CliEngine, BatchReadsAParameterFileAgainOnceItChanged)
 {
     ScriptedInput script({ "point 30", "inverse 1030 2000", "point 30", "inverse 1030 2000" },
-                         { {}, {}, [&] { m_project.Write("平曲线参数.txt", { "0,100,1000,2000,0,0,0" }); } });
+        { {}, {}, [&] { m_project.Write("平曲线参数.txt", { "0,100,1000,2000,0,0,0" }); } });
     std::istream in(&script);
     std::ostringstream out, err;
-    EXPECT_EQ(RunCli({ "--data-root", m_project.DataRoot().string(), "--project", "甲线", "--batch" }, in, out, err), 0);
+    EXPECT_EQ(
+        RunCli({ "--data-root", m_project.DataRoot().string(), "--project", "甲线", "--batch" }, in, out, err), 0);
     // Heading east, then north from the same start point: the point 30 m north lies left of the
     // start at first and on the centre line afterwards.
-    EXPECT_EQ(out.str(), "0,1000.0000,2030.0000,090°00′00.00″\n0.000,-30.000,100.0000\n"
-                         "0,1030.0000,2000.0000,000°00′00.00″\n30.000,0.000,100.6000\n");
+    EXPECT_EQ(out.str(),
+        "0,1000.0000,2030.0000,090°00′00.00″\n0.000,-30.000,100.0000\n"
+        "0,1030.0000,2000.0000,000°00′00.00″\n30.000,0.000,100.6000\n");
 }
 
 } // namespace

@@ -25,8 +25,9 @@ TEST(CliLandXml, ImportsTheNamedAlignmentAndExportsTheProject)
     const auto missing = RunCliCaptured({ "--data-root", root, "--project", "甲线", "landxml-import",
         (kCorpus / "broken_chainage.xml").string(), "--alignment", "支线" });
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "错误提示: LandXML导入中断，参数文件未作任何改动：文件中没有名为“支线”的线形。\n"
-                           "quorvane-cli: the import stopped\n");
+    EXPECT_EQ(missing.err,
+        "错误提示: LandXML导入中断，参数文件未作任何改动：文件中没有名为“支线”的线形。\n"
+        "quorvane-cli: the import stopped\n");
 
     const auto exported = RunCliCaptured({ "--data-root", root, "--project", "甲线", "landxml-export" });
     ASSERT_EQ(exported.exitCode, 0) << exported.err;

@@ -1,11 +1,11 @@
 // quorvane-cli plan: draws the plan headless, replaces the plan drawing without asking and prints
 // its path; the options reach the drawing.
 #include "app/tests/cli_run.h"
-#include "tests/support/project_on_disk.h"
 #include "drawing/dxf.h"
 #include "files/text_file.h"
 #include "route/plan_drawing.h"
 #include "tests/support/golden.h"
+#include "tests/support/project_on_disk.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
-#include "app/tests/cli_run.h"
 #include "app/cli_commands.h"
+#include "app/tests/cli_run.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +48,8 @@ TEST(Cli, CommandLinesAnswerAsDocumented)
     const CliRun badPlaces = RunCliCaptured({ "format", "round", "1.5", "99" });
     EXPECT_EQ(badPlaces.exitCode, 1);
     EXPECT_EQ(badPlaces.out, "");
-    EXPECT_EQ(badPlaces.err, "提示: 保留位数及格式参数只能是0，1，2，3，4，5，6！\nquorvane-cli: N is 0 to 6, not 99\n");
+    EXPECT_EQ(
+        badPlaces.err, "提示: 保留位数及格式参数只能是0，1，2，3，4，5，6！\nquorvane-cli: N is 0 to 6, not 99\n");
     const CliRun badMode = RunCliCaptured({ "format", "angle", "9", "1" });
     EXPECT_EQ(badMode.exitCode, 1);
     EXPECT_EQ(badMode.out, "");

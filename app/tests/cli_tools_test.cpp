@@ -63,7 +63,8 @@ TEST_F(CliTools, RefusalsAndKeysTheBoxCannotTake)
     EXPECT_NE(refused.err.find("提示: 请输入正确的倒计时时长(秒)！\n"), std::string::npos) << refused.err;
     const CliRun batch = testing::RunCliCaptured({ "--data-root", root.string(), "--batch" },
         "arc-point 0 0 0 30 10 0 0\nsite-address file:///etc/passwd\nsteel ibeam 2\n");
-    EXPECT_EQ(batch.out, "error: 数据必须真是存在，且起终点距离≤圆直径！\nerror: 只能打开以http://或https://开头的网址！\n13.987\n");
+    EXPECT_EQ(batch.out,
+        "error: 数据必须真是存在，且起终点距离≤圆直径！\nerror: 只能打开以http://或https://开头的网址！\n13.987\n");
     EXPECT_EQ(batch.exitCode, 1);
     // Text3 on takes no sign; no box takes a letter.
     EXPECT_EQ(Cli({ "crossing", "0", "0", "-1", "90", "10", "10", "10", "10", "1", "40", "30" }).exitCode, 2);
@@ -73,8 +74,8 @@ TEST_F(CliTools, RefusalsAndKeysTheBoxCannotTake)
 TEST_F(CliTools, TheCrossingPrintsPointsDrawingCallsRowsAndFiles)
 {
     const fs::path drawing = root / "平交口.dxf";
-    const CliRun run = Cli({ "crossing", "0", "0", "0", "90", "10", "10", "10", "10", "5", "40", "30", "--dxf",
-        drawing.string() });
+    const CliRun run
+        = Cli({ "crossing", "0", "0", "0", "90", "10", "10", "10", "10", "5", "40", "30", "--dxf", drawing.string() });
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string tail = drawing.string() + "\n" + (root / "平交口逐桩坐标.xlsx").string() + "\n";
     ASSERT_GE(run.out.size(), tail.size());
@@ -95,13 +96,14 @@ TEST_F(CliTools, TheArcIsDrawnAndTabled)
 {
     const CliRun drawn = Cli({ "arc-draw", "0", "0", "10", "10", "10", "0", "0" });
     ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
-    EXPECT_EQ(drawn.out, "draw,6,polyline,0,0,10,0\n"
-                         "draw,6,polyline,10,10,10,0\n"
-                         "draw,6,polyline,0,0,0,10\n"
-                         "draw,6,polyline,10,10,0,10\n"
-                         "draw,2,polyline,0,0,10,10\n"
-                         "draw,2,polyline,0,10,10,0\n"
-                         "draw,1,arc,10,0,10,1.5707963267948934,3.14159265358979,1\n");
+    EXPECT_EQ(drawn.out,
+        "draw,6,polyline,0,0,10,0\n"
+        "draw,6,polyline,10,10,10,0\n"
+        "draw,6,polyline,0,0,0,10\n"
+        "draw,6,polyline,10,10,0,10\n"
+        "draw,2,polyline,0,0,10,10\n"
+        "draw,2,polyline,0,10,10,0\n"
+        "draw,1,arc,10,0,10,1.5707963267948934,3.14159265358979,1\n");
     const CliRun point = Cli({ "arc-draw", "0", "0", "0", "20", "10", "15.7079632679", "1", "--point" });
     EXPECT_EQ(point.out, "draw,4,point,10,9,0\ndraw,var,PDMODE,2\ndraw,var,PDSIZE,2\n");
 

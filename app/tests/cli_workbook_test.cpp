@@ -1,8 +1,8 @@
 // quorvane-cli workbook-export and workbook-import: the 参数 screen's exchange, headless.
 #include "app/tests/cli_run.h"
-#include "tests/support/project_on_disk.h"
 #include "files/text_file.h"
 #include "project/route_data_workbook.h"
+#include "tests/support/project_on_disk.h"
 
 #include <filesystem>
 
@@ -41,8 +41,10 @@ TEST(CliWorkbook, ExportsAndImportsTheRouteDataWorkbook)
     const CliRun imported = Cli(root, "workbook-import");
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.err, "Quorvane提示: " + std::string(project::kRouteDataImportedText) + "\n");
-    EXPECT_EQ(imported.out, (folder / "平曲线参数.txt").string() + "\n" + (folder / "线路参数录入.xlsx").string() + "\n");
-    EXPECT_EQ(files::ReadBytes(folder / "平曲线参数.txt").bytes, "0,1200,3000,5000,90,0,0\r\n0.000,1200.000,3000.0000,5000.0000,090.000000,0,0\r\n");
+    EXPECT_EQ(
+        imported.out, (folder / "平曲线参数.txt").string() + "\n" + (folder / "线路参数录入.xlsx").string() + "\n");
+    EXPECT_EQ(files::ReadBytes(folder / "平曲线参数.txt").bytes,
+        "0,1200,3000,5000,90,0,0\r\n0.000,1200.000,3000.0000,5000.0000,090.000000,0,0\r\n");
 
     EXPECT_EQ(testing::RunCliCaptured({ "--data-root", root.string(), "workbook-export" }).exitCode, 2); // no project
 }

@@ -62,8 +62,9 @@ TEST(BridgeDrawing, TheCoordinateListOfThreePiers)
         EXPECT_EQ(run->outcome.end, BridgeDrawingOutcome::End::Drawn);
         EXPECT_EQ(run->outcome.list, f.Result("【大桥】坐标.csv"));
         QV_EXPECT_GOLDEN(Bytes(run->outcome.list), std::filesystem::path(QV_TEST_DATA_DIR) / c.golden);
-        EXPECT_EQ(run->progress.steps, (std::vector<std::pair<std::int64_t, std::string>> {
-            { 1, "K0+100.000" }, { 2, "K0+130.000" }, { 3, "K0+160.000" } }));
+        EXPECT_EQ(run->progress.steps,
+            (std::vector<std::pair<std::int64_t, std::string>> {
+                { 1, "K0+100.000" }, { 2, "K0+130.000" }, { 3, "K0+160.000" } }));
         EXPECT_EQ(run->user.questions.back().second, kSaveBridgeQuestion);
         EXPECT_TRUE(run->outcome.saved);
         EXPECT_TRUE(run->user.messages.empty());
@@ -117,7 +118,8 @@ for e in doc.modelspace():
     for (std::size_t i = 0; i < layers.size(); ++i)
         EXPECT_EQ(lines[8 + i].substr(0, layers[i].size()), layers[i]) << *out;
     EXPECT_EQ(lines[14 + 2].substr(0, std::string("桥轴线 LWPOLYLINE 494.0000/1130.0000").size()),
-        "桥轴线 LWPOLYLINE 494.0000/1130.0000") << "the second pier follows";
+        "桥轴线 LWPOLYLINE 494.0000/1130.0000")
+        << "the second pier follows";
     EXPECT_EQ(lines.back(), "桥桩序号 TEXT K0+160");
 }
 
@@ -144,7 +146,8 @@ TEST(BridgeDrawing, NegativeStationsKeepTheirSignAndThePierBeyondTheProfileSaysS
     BridgeFixture g;
     const auto far = DrawMissingPlan(g, "远桥,560,590,30,-1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0");
     const std::string farList = files::GbkToUtf8(Bytes(far->outcome.list)).utf8;
-    EXPECT_NE(farList.find("\r\n-1 ,K0+560.000,设计中桩,1560.0000,500.0000,竖曲线超限！,"), std::string::npos) << farList;
+    EXPECT_NE(farList.find("\r\n-1 ,K0+560.000,设计中桩,1560.0000,500.0000,竖曲线超限！,"), std::string::npos)
+        << farList;
     EXPECT_NE(farList.find(",,墩柱0-3#,"), std::string::npos) << farList;
 }
 

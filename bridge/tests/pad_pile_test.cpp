@@ -80,8 +80,10 @@ TEST(PadPileDrawing, PadsThenPilesOfEveryPier)
         });
     EXPECT_EQ(outcome.end, PadPileOutcome::End::Drawn);
     EXPECT_TRUE(outcome.saved);
-    EXPECT_EQ(progress.passes, (std::vector<std::string> { "start 3", "1 K0+100.000", "2 K0+130.000", "3 K0+160.000",
-        "pass 3", "1 K0+100.000", "2 K0+130.000", "3 K0+160.000" })) << "piers counted from 1";
+    EXPECT_EQ(progress.passes,
+        (std::vector<std::string> { "start 3", "1 K0+100.000", "2 K0+130.000", "3 K0+160.000", "pass 3", "1 K0+100.000",
+            "2 K0+130.000", "3 K0+160.000" }))
+        << "piers counted from 1";
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2),
         (std::vector<std::string> { "垫石序号1/2", "垫石序号2/2" }));
     EXPECT_EQ(shown.back(), "群桩序号1/1");
@@ -117,8 +119,8 @@ TEST(PadPileDrawing, WhatStopsTheRun)
         engine::RecordingUserPort user;
         user.answers = { false };
         engine::NullProgress progress;
-        const PadPileOutcome outcome = RunPadPileDrawing(ParsePadPileRecord(c.record), c.choice, f.Places(), user,
-            progress);
+        const PadPileOutcome outcome
+            = RunPadPileDrawing(ParsePadPileRecord(c.record), c.choice, f.Places(), user, progress);
         EXPECT_EQ(outcome.end, PadPileOutcome::End::Refused) << c.name;
         ASSERT_FALSE(user.messages.empty()) << c.name;
         EXPECT_EQ(user.messages.back().second, c.message) << c.name;
@@ -130,7 +132,8 @@ TEST(PadPileDrawing, WhatStopsTheRun)
     engine::RecordingUserPort user;
     engine::NullProgress progress;
     RunPadPileDrawing(ParsePadPileRecord(kRecord), { false, false }, f.Places(), user, progress);
-    EXPECT_EQ(user.questions, (std::vector<std::pair<std::string, std::string>> { { kErrorTitle, kNothingChosenText } }));
+    EXPECT_EQ(
+        user.questions, (std::vector<std::pair<std::string, std::string>> { { kErrorTitle, kNothingChosenText } }));
     EXPECT_TRUE(f.application->Log().Named("Visible").empty()) << "the CAD application was not reached";
 }
 

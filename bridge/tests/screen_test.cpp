@@ -32,7 +32,8 @@ bool Grey(QLineEdit* box)
 TEST(PierScreen, OpensLockedOnTheFirstRecordAndStepsFromPierToPier)
 {
     BridgeFixture f;
-    f.WriteRecords(kBridgeRecordFileName, { testing::kThreePiers, "长桥,100,180.6,40.3,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0" });
+    f.WriteRecords(
+        kBridgeRecordFileName, { testing::kThreePiers, "长桥,100,180.6,40.3,1,90,90,90,1,5,1.6,90,1.5,3,1.2,,,,,,,0" });
     PierScreen screen(f.context);
     EXPECT_EQ(Find<QLabel>(screen, "Label19")->text(), QStringLiteral("【平:-K0+100～K1+000】"));
     EXPECT_EQ(Find<QLabel>(screen, "Label7")->text(), QStringLiteral("1/2"));

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace qv::drawing {
 namespace {
@@ -199,7 +199,8 @@ TEST_F(CadConnectionTest, SetTextStyleMakesBothStyles)
     cad.SetTextStyle(3);
     EXPECT_EQ(Doc().ActiveTextStyle(), "桩号标注");
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0], std::make_pair(std::string("提示"), std::string("参数只能是1，2！1代表桩号文字，2代表线元表文字")));
+    EXPECT_EQ(messages.messages[0],
+        std::make_pair(std::string("提示"), std::string("参数只能是1，2！1代表桩号文字，2代表线元表文字")));
     EXPECT_EQ(Doc().TextStyles().size(), 3u);
 }
 
@@ -221,7 +222,8 @@ TEST_F(CadConnectionTest, SetDimStyle)
     EXPECT_EQ(names, expected);
 
     cad.SetDimStyle(2);
-    EXPECT_EQ(messages.messages.back(), std::make_pair(std::string("提示"), std::string("参数只能是1，2，3，4！1代表道1DMS")));
+    EXPECT_EQ(messages.messages.back(),
+        std::make_pair(std::string("提示"), std::string("参数只能是1，2，3，4！1代表道1DMS")));
     EXPECT_EQ(Doc().DimStyles().size(), 2u);
 }
 
@@ -458,7 +460,8 @@ std::ptrdiff_t Letters(const std::string& text)
 // Users read these texts after "平面图绘制中断：" and the like: apart from a file path they are Chinese.
 TEST_F(CadConnectionTest, ErrorTextsAreChineseApartFromPaths)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("error-texts-" + std::to_string(::getpid()));
+    const std::filesystem::path folder
+        = std::filesystem::path(::testing::TempDir()) / ("error-texts-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "blocked.dxf" / "inside");
     {
@@ -471,7 +474,10 @@ TEST_F(CadConnectionTest, ErrorTextsAreChineseApartFromPaths)
         { "", [&] { cad.DrawCircleXY(0, 0, -1); } },
         { "", [&] { cad.DrawText("K0", 0, 0, 0, 0); } },
         { "", [&] { cad.DrawPointXY(std::nan(""), 0); } },
-        { "", [&] { Doc().ModelSpace().AddLightWeightPolyline({ 0, 0, 1 }); } },
+        { "",
+            [&] {
+                Doc().ModelSpace().AddLightWeightPolyline({ 0, 0, 1 });
+            } },
         { "", [&] { cad.PlaceBlock(0, 0, 0, "公里标"); } },
         { "", [&] { Doc().Offset(arc, -100); } },
         { "", [&] { Doc().Offset(arc, 0); } },
@@ -495,20 +501,18 @@ TEST_F(CadConnectionTest, ErrorTextsAreChineseApartFromPaths)
                 text.erase(at, cases[i].first.size());
             }
             EXPECT_FALSE(text.empty());
-            EXPECT_EQ(Letters(text), 0)
-                << error.what();
+            EXPECT_EQ(Letters(text), 0) << error.what();
         }
     }
     CadConnection unconnected(messages, [] { return nullptr; });
-    for (const auto& call : std::vector<std::function<void()>> { [&] { unconnected.ActiveDocument(); },
-             [&] { unconnected.ReopenDrawing(folder / "cut.dxf"); } }) {
+    for (const auto& call : std::vector<std::function<void()>> {
+             [&] { unconnected.ActiveDocument(); }, [&] { unconnected.ReopenDrawing(folder / "cut.dxf"); } }) {
         try {
             call();
             ADD_FAILURE() << "no error";
         } catch (const CadError& error) {
             const std::string text = error.what();
-            EXPECT_EQ(Letters(text), 0)
-                << text;
+            EXPECT_EQ(Letters(text), 0) << text;
         }
     }
     std::filesystem::remove_all(folder);
@@ -516,7 +520,8 @@ TEST_F(CadConnectionTest, ErrorTextsAreChineseApartFromPaths)
 
 TEST_F(CadConnectionTest, ReopenReplacesTheDocument)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("平面图重开-" + std::to_string(::getpid()));
+    const std::filesystem::path folder
+        = std::filesystem::path(::testing::TempDir()) / ("平面图重开-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "平面图【测试】.dxf";

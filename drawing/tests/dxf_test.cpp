@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -34,7 +34,8 @@ std::string ReadBytes(const std::filesystem::path& path)
 /// A fresh folder under the test temp dir, with a Chinese name.
 std::filesystem::path Folder(std::string_view name)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("绘图测试-" + std::to_string(::getpid())) / name;
+    const std::filesystem::path folder
+        = std::filesystem::path(::testing::TempDir()) / ("绘图测试-" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -257,7 +258,10 @@ TEST_F(DxfTest, ChineseIsWrittenAsGbkAndHandlesStayBelowTheSeed)
     EXPECT_GT(seed, *handles.rbegin());
 }
 
-TEST_F(DxfTest, TheWriterIsDeterministic) { EXPECT_EQ(WriteDxf(cad.ActiveDocument()), WriteDxf(cad.ActiveDocument())); }
+TEST_F(DxfTest, TheWriterIsDeterministic)
+{
+    EXPECT_EQ(WriteDxf(cad.ActiveDocument()), WriteDxf(cad.ActiveDocument()));
+}
 
 TEST_F(DxfTest, SaveAsReplacesTheFileAndAFailedSaveLeavesItAlone)
 {
@@ -312,8 +316,8 @@ TEST(DxfRead, DecodesEscapesInEitherCase)
 }
 
 /// A drawing of one entity record (its groups after "0 / type"), written as `name` in a fresh folder.
-std::filesystem::path EntityFile(const std::string& name, const std::string& type, const std::string& groups,
-    std::string_view lineEnd = "\n")
+std::filesystem::path EntityFile(
+    const std::string& name, const std::string& type, const std::string& groups, std::string_view lineEnd = "\n")
 {
     std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\n" + type + "\n  8\n0\n" + groups + "  0\nENDSEC\n  0\nEOF\n";
     std::string out;
@@ -367,7 +371,8 @@ TEST(DxfRead, RefusesOverlongLinesAndCountsBeyondTheirValuesNamingTheLine)
     EXPECT_EQ(doc->ModelSpace().Entities()[0].As<Text>()->text, text);
     doc = ReadDxfFile(EntityFile("counted.dxf", "LWPOLYLINE", " 90\n2\n" + vertices));
     ASSERT_EQ(doc->ModelSpace().Entities().size(), 1u);
-    EXPECT_EQ(doc->ModelSpace().Entities()[0].As<Polyline>()->vertices, (std::vector<Polyline::Vertex2> { { 1, 2 }, { 3, 4 } }));
+    EXPECT_EQ(doc->ModelSpace().Entities()[0].As<Polyline>()->vertices,
+        (std::vector<Polyline::Vertex2> { { 1, 2 }, { 3, 4 } }));
 }
 
 TEST(DxfRead, RefusesWhatIsNotARegularFileOrTooLargeWithoutReadingIt)
@@ -379,9 +384,11 @@ TEST(DxfRead, RefusesWhatIsNotARegularFileOrTooLargeWithoutReadingIt)
     }
     std::filesystem::resize_file(folder / "huge.dxf", files::kMaxTextFileBytes + 1); // sparse
     std::filesystem::create_directory(folder / "folder.dxf");
-    for (const std::filesystem::path& path : { folder / "fifo.dxf", std::filesystem::path("/dev/zero"), folder / "folder.dxf" })
+    for (const std::filesystem::path& path :
+        { folder / "fifo.dxf", std::filesystem::path("/dev/zero"), folder / "folder.dxf" })
         EXPECT_EQ(ReadError(path), "无法打开文件 " + path.string() + "：它不是普通文件");
-    EXPECT_EQ(ReadError(folder / "huge.dxf"), "图形文件 " + (folder / "huge.dxf").string() + " 超过 256 MB，已拒绝打开");
+    EXPECT_EQ(
+        ReadError(folder / "huge.dxf"), "图形文件 " + (folder / "huge.dxf").string() + " 超过 256 MB，已拒绝打开");
 }
 
 TEST(DxfWrite, CutsLongTextsSoTheReaderTakesThemBack)
@@ -483,11 +490,14 @@ TEST(DxfHandles, SeedPassesSixteenBits)
     ASSERT_NE(at, std::string::npos);
     const unsigned long long seed = std::stoull(dxf.substr(at + 14, 16), nullptr, 16);
     EXPECT_GT(seed, doc.ModelSpace().Entities().back().handle);
-    EXPECT_NE(dxf.find("\n  5\n" + [&] {
-        char hex[32];
-        std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(doc.ModelSpace().Entities().back().handle));
-        return std::string(hex);
-    }() + "\n"),
+    EXPECT_NE(dxf.find("\n  5\n" +
+                  [&] {
+                      char hex[32];
+                      std::snprintf(hex, sizeof hex, "%llX",
+                          static_cast<unsigned long long>(doc.ModelSpace().Entities().back().handle));
+                      return std::string(hex);
+                  }()
+                  + "\n"),
         std::string::npos);
 }
 

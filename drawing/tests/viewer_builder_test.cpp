@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,10 @@
 namespace qv::drawing {
 namespace {
 
-bool IsColour(QRgb pixel, QRgb colour) { return (pixel & 0xffffff) == (colour & 0xffffff); }
+bool IsColour(QRgb pixel, QRgb colour)
+{
+    return (pixel & 0xffffff) == (colour & 0xffffff);
+}
 
 int Count(const QImage& image, const QRect& area, QRgb colour)
 {

@@ -57,11 +57,24 @@ TEST(ViewerColours, AciIndexGivesTheCadPalette)
         QRgb rgb;
     };
     const Case cases[] = {
-        { 1, qRgb(255, 0, 0) }, { 2, qRgb(255, 255, 0) }, { 3, qRgb(0, 255, 0) }, { 4, qRgb(0, 255, 255) },
-        { 5, qRgb(0, 0, 255) }, { 6, qRgb(255, 0, 255) }, { 7, qRgb(255, 255, 255) }, { 8, qRgb(128, 128, 128) },
-        { 10, qRgb(255, 0, 0) }, { 11, qRgb(255, 127, 127) }, { 12, qRgb(165, 0, 0) }, { 20, qRgb(255, 63, 0) },
-        { 30, qRgb(255, 127, 0) }, { 50, qRgb(255, 255, 0) }, { 91, qRgb(127, 255, 127) }, { 150, qRgb(0, 127, 255) },
-        { 250, qRgb(51, 51, 51) }, { 255, qRgb(255, 255, 255) },
+        { 1, qRgb(255, 0, 0) },
+        { 2, qRgb(255, 255, 0) },
+        { 3, qRgb(0, 255, 0) },
+        { 4, qRgb(0, 255, 255) },
+        { 5, qRgb(0, 0, 255) },
+        { 6, qRgb(255, 0, 255) },
+        { 7, qRgb(255, 255, 255) },
+        { 8, qRgb(128, 128, 128) },
+        { 10, qRgb(255, 0, 0) },
+        { 11, qRgb(255, 127, 127) },
+        { 12, qRgb(165, 0, 0) },
+        { 20, qRgb(255, 63, 0) },
+        { 30, qRgb(255, 127, 0) },
+        { 50, qRgb(255, 255, 0) },
+        { 91, qRgb(127, 255, 127) },
+        { 150, qRgb(0, 127, 255) },
+        { 250, qRgb(51, 51, 51) },
+        { 255, qRgb(255, 255, 255) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(AciToRgb(c.index) & 0xffffff, c.rgb & 0xffffff) << "index " << c.index;
@@ -70,8 +83,8 @@ TEST(ViewerColours, AciIndexGivesTheCadPalette)
 TEST(ViewerScene, LinesShowInTheirColourWhereTheyLie)
 {
     ViewerScene scene;
-    scene.AddPolyline({ QPointF(20, 49.5), QPointF(180, 49.5) }, false, 1, 25);   // red, pixel row 50
-    scene.AddPolyline({ QPointF(100.5, 10), QPointF(100.5, 90) }, false, 3, 25);  // green, pixel column 100
+    scene.AddPolyline({ QPointF(20, 49.5), QPointF(180, 49.5) }, false, 1, 25); // red, pixel row 50
+    scene.AddPolyline({ QPointF(100.5, 10), QPointF(100.5, 90) }, false, 3, 25); // green, pixel column 100
     scene.Finish();
     const QImage image = Paint(scene, UnitView());
 
@@ -152,9 +165,9 @@ TEST(ViewerScene, SolidFillAndPointCross)
     options.pointSize = 10; // drawing units: a cross 10 pixels wide here
     const QImage image = Paint(scene, UnitView(), options);
     EXPECT_EQ(image.pixel(40, 50) & 0xffffff, 0x0000ffu);
-    EXPECT_GT(CountPixels(image, QRect(146, 49, 3, 3), qRgb(255, 255, 0)), 0);  // arm left of centre
-    EXPECT_GT(CountPixels(image, QRect(149, 46, 3, 3), qRgb(255, 255, 0)), 0);  // arm above
-    EXPECT_EQ(CountNotBackground(image, QRect(144, 44, 3, 3)), 0);              // corner stays empty
+    EXPECT_GT(CountPixels(image, QRect(146, 49, 3, 3), qRgb(255, 255, 0)), 0); // arm left of centre
+    EXPECT_GT(CountPixels(image, QRect(149, 46, 3, 3), qRgb(255, 255, 0)), 0); // arm above
+    EXPECT_EQ(CountNotBackground(image, QRect(144, 44, 3, 3)), 0); // corner stays empty
     options.pointMode = 1; // no marker at all
     EXPECT_EQ(CountNotBackground(Paint(scene, UnitView(), options), QRect(140, 40, 20, 20)), 0);
 }
@@ -177,7 +190,9 @@ TEST(ViewerScene, ExtentsViewShowsEverythingOfLargeSurveyCoordinates)
     const double topPx = 150 - (b.y() - view.centre.y()) * view.scale;
     EXPECT_GT(leftPx, 5);
     EXPECT_GT(topPx, 5);
-    EXPECT_GT(CountNotBackground(image, QRect(int(leftPx) - 2, 150 - int((a.y() - view.centre.y()) * view.scale) - 2, 5, 5)), 0);
+    EXPECT_GT(
+        CountNotBackground(image, QRect(int(leftPx) - 2, 150 - int((a.y() - view.centre.y()) * view.scale) - 2, 5, 5)),
+        0);
 }
 
 TEST(ViewerScene, EntitiesWithoutFiniteCoordinatesAreLeftOut)

@@ -4,9 +4,9 @@
 
 #include "drawing/cad_application.h"
 #include "engine/text.h"
-#include "tests/support/office_reader.h"
 #include "tests/support/ezdxf_reader.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/office_reader.h"
 #include "tests/support/screen_fixture.h"
 
 #include <QCheckBox>
@@ -29,7 +29,10 @@ CrossingRequest Typed(double x, double y, double a, double b, std::array<std::op
 
 /// The right-angled crossing at the origin: main road north (A = 0), side road east (B = 90°), all
 /// radii 10.
-CrossingRequest RightAngle() { return Typed(0, 0, 0, 90, { 10, 10, 10, 10 }); }
+CrossingRequest RightAngle()
+{
+    return Typed(0, 0, 0, 90, { 10, 10, 10, 10 });
+}
 
 CrossingInput InputOf(const CrossingRequest& request)
 {
@@ -80,7 +83,10 @@ double RightOffset(const SurveyPoint& p, const SurveyPoint& origin, double azimu
     return -(p.x - origin.x) * std::sin(azimuthRad) + (p.y - origin.y) * std::cos(azimuthRad);
 }
 
-double Distance(const SurveyPoint& a, const SurveyPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(const SurveyPoint& a, const SurveyPoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // The example of 举例: a skew crossing (B ≈ 99.9°), all four radii and both widths different. Checked
 // by what defines the points rather than by their values.

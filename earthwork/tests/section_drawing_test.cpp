@@ -18,7 +18,7 @@ struct Drawing {
     SectionDrawingOutcome Run(double a, double b, double step)
     {
         SectionDrawingRequest request;
-        request.range = {a, b, step};
+        request.range = { a, b, step };
         request.drawingPath = Path();
         return RunSectionDrawing(request, f.mxk, cad, user, progress);
     }
@@ -40,7 +40,7 @@ struct Drawing {
     RecordingUserPort user;
     NullProgress progress;
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
-    drawing::CadConnection cad{user, application};
+    drawing::CadConnection cad { user, application };
 };
 
 std::string Number(double v)
@@ -111,9 +111,9 @@ TEST(SectionDrawing, StacksTenSectionsToAColumnWithItsFrame)
         std::vector<std::string> frames;
         std::string lastCentreLine;
     } cases[] = {
-        {90, 10, {"P 边框 70,0 150,0 150,110 70,110 70,0"}, "P 结构物轴线 100,100 100,95"},
-        {100, 11, {"P 边框 70,0 150,0 150,110 70,110 70,0", "P 边框 170,0 250,0 250,110 170,110 170,0"},
-            "P 结构物轴线 200,10 200,5"},
+        { 90, 10, { "P 边框 70,0 150,0 150,110 70,110 70,0" }, "P 结构物轴线 100,100 100,95" },
+        { 100, 11, { "P 边框 70,0 150,0 150,110 70,110 70,0", "P 边框 170,0 250,0 250,110 170,110 170,0" },
+            "P 结构物轴线 200,10 200,5" },
     };
     for (const auto& c : cases) {
         Drawing d(kDefaultRoad);
@@ -126,21 +126,22 @@ TEST(SectionDrawing, StacksTenSectionsToAColumnWithItsFrame)
         EXPECT_EQ(frames, c.frames) << c.last;
         EXPECT_EQ(Describe(*d.OnLayer("结构物轴线").back()), c.lastCentreLine) << c.last;
         EXPECT_TRUE(std::filesystem::exists(d.Path())) << c.last;
-        EXPECT_EQ(d.user.questions, (std::vector<std::pair<std::string, std::string>>{{"提示", kSectionsSavedText}}));
+        EXPECT_EQ(
+            d.user.questions, (std::vector<std::pair<std::string, std::string>> { { "提示", kSectionsSavedText } }));
     }
 }
 
 TEST(SectionDrawing, ALevelCarriagewayHasNoArrow)
 {
     std::map<QString, QStringList> project = kDefaultRoad;
-    project[QStringLiteral("左横.txt")] = {QStringLiteral("0,0,0,-4"), QStringLiteral("1000,0,0,-4")};
+    project[QStringLiteral("左横.txt")] = { QStringLiteral("0,0,0,-4"), QStringLiteral("1000,0,0,-4") };
     Drawing d(project);
     d.Run(0, 5, 10);
     std::vector<std::string> slopes;
     for (const Entity& e : d.Entities())
         if (const auto* text = e.As<drawing::Text>(); text && text->text.ends_with("%"))
             slopes.push_back(Describe(e));
-    EXPECT_EQ(slopes, (std::vector<std::string>{"T -2.00% 105.125,10.3275"}));
+    EXPECT_EQ(slopes, (std::vector<std::string> { "T -2.00% 105.125,10.3275" }));
     EXPECT_EQ(d.OnLayer("桩号标注").size(), 4u + 1u + 10u); // four marks, one arrow, ten texts
 }
 
@@ -153,8 +154,8 @@ TEST(SectionDrawing, EndsTheRangeWhereTheSectionIsNotDefined)
         const std::map<QString, QStringList>* project;
         std::int64_t sections;
     } cases[] = {
-        {"right tables end at 30", &kPatchyRoad, 4},
-        {"profile ends at 25", &kNarrowRoad, 3},
+        { "right tables end at 30", &kPatchyRoad, 4 },
+        { "profile ends at 25", &kNarrowRoad, 3 },
     };
     for (const auto& c : cases) {
         Drawing d(*c.project);
@@ -193,9 +194,9 @@ TEST(SectionDrawing, ASecondRunStartsANewDrawingAndAsksBeforeReplacing)
     const std::size_t firstRunObjects = d.Entities().size();
     const std::string firstFile = FileBytes(ui::FromFsPath(d.Path()));
 
-    d.user.answers = {false};
+    d.user.answers = { false };
     EXPECT_EQ(d.Run(0, 30, 10).end, SectionDrawingOutcome::End::NotSaved);
-    EXPECT_EQ(d.user.questions.back(), (std::pair<std::string, std::string>{"覆盖提示", kSectionsExistText}));
+    EXPECT_EQ(d.user.questions.back(), (std::pair<std::string, std::string> { "覆盖提示", kSectionsExistText }));
     EXPECT_EQ(FileBytes(ui::FromFsPath(d.Path())), firstFile);
     EXPECT_EQ(d.OnLayer("横断面线").size(), 4u);
     EXPECT_GT(d.Entities().size(), firstRunObjects);

@@ -39,7 +39,7 @@ struct WorkedExample {
     StructureMode mode;
     double alphaDegrees;
     std::vector<PlanePoint> barrel; // 左前, 左中, 左后, 右前, 右中, 右后
-    std::vector<PlanePoint> wings;  // 1 to 6
+    std::vector<PlanePoint> wings; // 1 to 6
 };
 
 const std::vector<WorkedExample> kWorkedExamples = {
@@ -64,8 +64,8 @@ const std::vector<WorkedExample> kWorkedExamples = {
     { "skew 60, ends square to the axis", StructureMode::Square, 60,
         { { 1005.330127019, 2499.232050808 }, { 1004.330127019, 2497.5 }, { 1003.330127019, 2495.767949192 },
             { 996.669872981, 2504.232050808 }, { 995.669872981, 2502.5 }, { 994.669872981, 2500.767949192 } },
-        { { 1006.062177826, 2499.5 }, { 1006.062177826, 2496.5 }, { 1006.062177826, 2492.5 },
-            { 993.937822174, 2507.5 }, { 993.937822174, 2503.5 }, { 993.937822174, 2500.5 } } },
+        { { 1006.062177826, 2499.5 }, { 1006.062177826, 2496.5 }, { 1006.062177826, 2492.5 }, { 993.937822174, 2507.5 },
+            { 993.937822174, 2503.5 }, { 993.937822174, 2500.5 } } },
 };
 
 TEST(StructureCorners, WorkedExamples)
@@ -87,8 +87,7 @@ TEST(StructureCorners, OwnAnglesAllEqualToTheSkewCutTheEndsAlongTheRoad)
     for (const double alpha : { 60.0, 75.3, 112.0 }) {
         const double a = Radians(alpha);
         const StructureLengths lengths { 6.5, 4, 3, 2.5, 3.2 };
-        const StructurePoints skew
-            = StructureCorners(kCentre, 1.1, StructureMode::Skew, { a, Radians(25) }, lengths);
+        const StructurePoints skew = StructureCorners(kCentre, 1.1, StructureMode::Skew, { a, Radians(25) }, lengths);
         const StructurePoints own
             = StructureCorners(kCentre, 1.1, StructureMode::DoubleSkew, { a, Radians(25), a, a, a, a }, lengths);
         ExpectPoint(own.leftFront, skew.leftFront, "左前");
@@ -111,8 +110,8 @@ double AngleBetween(PlanePoint from1, PlanePoint to1, PlanePoint from2, PlanePoi
 TEST(StructureCorners, SkewCutWingWallsTurnAwayFromTheAxisByExactlyTheta)
 {
     for (const auto& [alpha, theta] : { std::pair { 60.0, 30.0 }, { 90.0, 45.0 }, { 105.0, 20.0 }, { 70.0, 12.5 } }) {
-        const StructurePoints p = StructureCorners(kCentre, Radians(37), StructureMode::Skew,
-            { Radians(alpha), Radians(theta) }, { 5, 6, 2.5, 3, 4 });
+        const StructurePoints p = StructureCorners(
+            kCentre, Radians(37), StructureMode::Skew, { Radians(alpha), Radians(theta) }, { 5, 6, 2.5, 3, 4 });
         const std::string what = "α " + std::to_string(alpha) + " θ " + std::to_string(theta);
         // Each wall runs from its barrel corner; the axis runs outward from L and from R.
         EXPECT_NEAR(AngleBetween(p.leftFront, p.wings[0], p.leftMiddle, p.wings[1]), Radians(theta), 1e-12) << what;

@@ -93,7 +93,8 @@ TEST(StructureScreen, SavesUnderTheLastComputationAndForgetsARefusedOne)
     Type(screen, "PJ", QStringLiteral("0"));
     f.services.messages.Clear();
     Click(screen, "计算");
-    EXPECT_EQ(f.services.messages.Texts(), QStringList { QStringLiteral("您输入的夹角必须：0<角>180，请检查数据并重新输入！") });
+    EXPECT_EQ(f.services.messages.Texts(),
+        QStringList { QStringLiteral("您输入的夹角必须：0<角>180，请检查数据并重新输入！") });
     EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
     EXPECT_EQ(Box(screen, "X0"), QStringLiteral("1000.0000"));
     EXPECT_EQ(Box(screen, "X1"), QString());
@@ -132,7 +133,8 @@ TEST(StructureScreen, SlopeToolPutsNinetyBackAfterAnAngleOutOfRange)
     ScreenFixture f(kProject);
     StructureScreen screen(f.context);
     Type(screen, "Text3", QStringLiteral("200"));
-    EXPECT_EQ(f.services.messages.Texts(), QStringList { QStringLiteral("轴线右夹角范围:0<夹角>180，请检查并重新输入！") });
+    EXPECT_EQ(
+        f.services.messages.Texts(), QStringList { QStringLiteral("轴线右夹角范围:0<夹角>180，请检查并重新输入！") });
     EXPECT_EQ(Box(screen, "Text3"), QStringLiteral("90"));
     EXPECT_EQ(Box(screen, "Text4"), QStringLiteral("1.500"));
     Type(screen, "Text1", QStringLiteral("2"));
@@ -156,13 +158,14 @@ TEST(StructureScreen, FilesFolderDrawingAndQuit)
 
     // 平面展图 computes first (the boxes fill, without the completion message), then draws.
     f.services.messages.AnswerNext(ui::MessageAnswer::Cancel); // no plan drawing: draw into the open one
-    f.services.messages.AnswerNext(ui::MessageAnswer::Ok);     // and save it as the plan drawing
+    f.services.messages.AnswerNext(ui::MessageAnswer::Ok); // and save it as the plan drawing
     Click(screen, "平面展图");
     EXPECT_EQ(Box(screen, "X1"), QStringLiteral("1005.0000"));
     EXPECT_EQ(application->Log().Named("AddLightWeightPolyline").size(), 5u);
     EXPECT_TRUE(QFile::exists(f.workspace.PlanDrawingPath()));
     EXPECT_EQ(f.services.messages.Texts(),
-        (QStringList { QStringLiteral("平面图不存在，请点击【平面图绘制】！"), QStringLiteral("您确定把结构物加载到平面图中并保存吗？") }));
+        (QStringList { QStringLiteral("平面图不存在，请点击【平面图绘制】！"),
+            QStringLiteral("您确定把结构物加载到平面图中并保存吗？") }));
 
     screen.show();
     f.services.messages.AnswerNext(ui::MessageAnswer::Cancel);
@@ -208,7 +211,8 @@ TEST(StructureCalculatorScreen, ComputesSavesAndEmptiesAfterARefusal)
     Type(screen, "PJ", QStringLiteral("0"));
     f.services.messages.Clear();
     Click(screen, "计算");
-    EXPECT_EQ(f.services.messages.Texts(), QStringList { QStringLiteral("您输入的夹角必须：0<角>180，请检查数据并重新输入！") });
+    EXPECT_EQ(f.services.messages.Texts(),
+        QStringList { QStringLiteral("您输入的夹角必须：0<角>180，请检查数据并重新输入！") });
     EXPECT_EQ(Box(screen, "X1"), QString());
     Type(screen, "PJ", QStringLiteral("45"));
     Type(screen, "d1", QString());

@@ -46,12 +46,13 @@ TEST(Structure, SquareCulvertAtK500OnTheEastwardStraight)
     EXPECT_EQ(s.z0, "150.0000");
     EXPECT_EQ(s.azimuth, "090°00′00.00″");
     // Hand values: the barrel 10 m along the axis (south), 4 m wide; wing walls splayed by 2·sin 30° / sin 60°.
-    const std::array<std::string, 24> expected = { "1005.0000", "2502.0000", "1005.0000", "2500.0000", "1005.0000",
-        "2498.0000", "995.0000", "2502.0000", "995.0000", "2500.0000", "995.0000", "2498.0000", "1007.0000",
-        "2503.1547", "1007.0000", "2500.0000", "1007.0000", "2496.8453", "993.0000", "2503.1547", "993.0000",
-        "2500.0000", "993.0000", "2496.8453" };
+    const std::array<std::string, 24> expected
+        = { "1005.0000", "2502.0000", "1005.0000", "2500.0000", "1005.0000", "2498.0000", "995.0000", "2502.0000",
+              "995.0000", "2500.0000", "995.0000", "2498.0000", "1007.0000", "2503.1547", "1007.0000", "2500.0000",
+              "1007.0000", "2496.8453", "993.0000", "2503.1547", "993.0000", "2500.0000", "993.0000", "2496.8453" };
     EXPECT_EQ(s.texts, expected);
-    EXPECT_EQ(f.user.messages, (std::vector<std::pair<std::string, std::string>> { { "提示", std::string(kCalculatedText) } }));
+    EXPECT_EQ(f.user.messages,
+        (std::vector<std::pair<std::string, std::string>> { { "提示", std::string(kCalculatedText) } }));
 
     const auto table = RunSaveStructureTable(s.stationM, "K", s.texts, f.Results(), f.user);
     ASSERT_TRUE(table);
@@ -162,7 +163,8 @@ TEST(StructureRecords, AddingChecksTheModesFieldsAndAppends)
     outcome = RunAddStructureRecord(ownGap, f.Records(), f.user);
     EXPECT_FALSE(outcome.written);
     EXPECT_FALSE(outcome.reload);
-    EXPECT_EQ(f.user.messages.back(), (std::pair<std::string, std::string> { "错误提示", "缺少数据，请检查数据的完整性！" }));
+    EXPECT_EQ(
+        f.user.messages.back(), (std::pair<std::string, std::string> { "错误提示", "缺少数据，请检查数据的完整性！" }));
     StructureInputs commonGap = skew;
     commonGap.rightWing.clear();
     outcome = RunAddStructureRecord(commonGap, f.Records(), f.user);
@@ -177,7 +179,8 @@ TEST(StructureSlope, AngleOutOfRangeIsToldAndReadsNinety)
     SlopeOutcome slope = RunSlope("1", "1.5", "200", user);
     EXPECT_TRUE(slope.angleReset);
     EXPECT_EQ(slope.run, "1.500");
-    EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>> { { "错误提示", std::string(kSlopeAngleText) } }));
+    EXPECT_EQ(user.messages,
+        (std::vector<std::pair<std::string, std::string>> { { "错误提示", std::string(kSlopeAngleText) } }));
     EXPECT_TRUE(RunSlope("1", "1.5", "0", user).angleReset);
     EXPECT_TRUE(RunSlope("1", "1.5", "180", user).angleReset);
 
@@ -209,7 +212,8 @@ for e in doc.modelspace():
         print("other", e.dxftype())
 )";
     const std::filesystem::path out = dxf.parent_path() / "read.txt";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "' > '" + out.string() + "' 2>&1";
+    const std::string command
+        = "/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "' > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::string text = FileBytes(ui::FromFsPath(out));
     if (status != 0)
@@ -243,17 +247,21 @@ TEST(StructurePlan, TwoStructuresReadBackByAnIndependentReader)
     // (998.1459, 2494.2937); the leader then 0.8·9 m back along the road; the text 0.2 m ahead of K,
     // turned 2π − φ = 270°.
     const std::string expected = "errors 0\n"
-        "polyline 结构物 open 2502.0000,1005.0000 2498.0000,1005.0000 2498.0000,995.0000 2502.0000,995.0000 2502.0000,1005.0000\n"
-        "polyline 结构物 open 2502.0000,1005.0000 2498.0000,1005.0000 2496.8453,1007.0000 2503.1547,1007.0000 2502.0000,1005.0000\n"
-        "polyline 结构物 open 2502.0000,995.0000 2498.0000,995.0000 2496.8453,993.0000 2503.1547,993.0000 2502.0000,995.0000\n"
-        "polyline 结构物轴线 open 2500.0000,1007.0000 2500.0000,993.0000\n"
-        "polyline 结构物轴线 open 2500.0000,1000.0000 2494.2937,998.1459 2494.2937,990.9459\n"
-        "text 结构物轴线 桩号标注 K0+500.000 2494.4937,998.1459 270.0000 0.80\n";
+                                 "polyline 结构物 open 2502.0000,1005.0000 2498.0000,1005.0000 2498.0000,995.0000 "
+                                 "2502.0000,995.0000 2502.0000,1005.0000\n"
+                                 "polyline 结构物 open 2502.0000,1005.0000 2498.0000,1005.0000 2496.8453,1007.0000 "
+                                 "2503.1547,1007.0000 2502.0000,1005.0000\n"
+                                 "polyline 结构物 open 2502.0000,995.0000 2498.0000,995.0000 2496.8453,993.0000 "
+                                 "2503.1547,993.0000 2502.0000,995.0000\n"
+                                 "polyline 结构物轴线 open 2500.0000,1007.0000 2500.0000,993.0000\n"
+                                 "polyline 结构物轴线 open 2500.0000,1000.0000 2494.2937,998.1459 2494.2937,990.9459\n"
+                                 "text 结构物轴线 桩号标注 K0+500.000 2494.4937,998.1459 270.0000 0.80\n";
     ASSERT_GE(read->size(), expected.size()) << *read;
     EXPECT_EQ(read->substr(0, expected.size()), expected) << *read;
     // The skewed one: axis along 210° from C = (1000, 2300) to the wing-wall ends 7 m out; the label
     // 5 m along 108° from C: K = (998.4549, 2304.7553).
-    EXPECT_NE(read->find("polyline 结构物轴线 open 2303.5000,1006.0622 2296.5000,993.9378\n"), std::string::npos) << *read;
+    EXPECT_NE(read->find("polyline 结构物轴线 open 2303.5000,1006.0622 2296.5000,993.9378\n"), std::string::npos)
+        << *read;
     EXPECT_NE(read->find("polyline 结构物轴线 open 2300.0000,1000.0000 2304.7553,998.4549 2304.7553,991.2549\n"),
         std::string::npos)
         << *read;
@@ -268,16 +276,16 @@ TEST(StructurePlan, RefusedStructuresAreLeftOutAndNothingOpensWhenNoneIsLeft)
     drawing::CadConnection cad(f.user, application);
     const std::filesystem::path plan = ui::ToFsPath(f.workspace.PlanDrawingPath());
     StructurePlanOutcome outcome = RunStructurePlan(
-        { ParseStructureRecord("500,0,,,30,,,5,5,2,2,4,1"), ParseStructureRecord("1500,90,,,30,,,5,5,2,2,4,1") },
-        f.mxk, cad, plan, f.user);
+        { ParseStructureRecord("500,0,,,30,,,5,5,2,2,4,1"), ParseStructureRecord("1500,90,,,30,,,5,5,2,2,4,1") }, f.mxk,
+        cad, plan, f.user);
     EXPECT_FALSE(outcome.drawn);
     EXPECT_EQ(outcome.skipped, 2u);
     EXPECT_TRUE(f.user.questions.empty());
     EXPECT_TRUE(application->Log().Named("AddLightWeightPolyline").empty());
 
     // With one good structure the other is left out; the missing plan drawing's OK stops.
-    outcome = RunStructurePlan({ ParseStructureRecord("500,0,,,30,,,5,5,2,2,4,1"), SquareCulvert() }, f.mxk, cad,
-        plan, f.user);
+    outcome = RunStructurePlan(
+        { ParseStructureRecord("500,0,,,30,,,5,5,2,2,4,1"), SquareCulvert() }, f.mxk, cad, plan, f.user);
     EXPECT_EQ(outcome.skipped, 1u);
     EXPECT_FALSE(outcome.drawn);
     EXPECT_EQ(outcome.stop, std::string(kNoPlanDrawingQuestion));

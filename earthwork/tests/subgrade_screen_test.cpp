@@ -13,7 +13,10 @@ namespace {
 
 using namespace testsupport;
 
-QString LabelText(QWidget& screen, const char* name) { return Find<QLabel>(screen, name)->text(); }
+QString LabelText(QWidget& screen, const char* name)
+{
+    return Find<QLabel>(screen, name)->text();
+}
 void Type(QWidget& screen, const char* box, const char* text)
 {
     Find<QLineEdit>(screen, box)->setText(QString::fromUtf8(text));
@@ -74,7 +77,8 @@ TEST(SubgradeScreen, TablesShowProgressAndTiming)
     EXPECT_TRUE(Find<QPushButton>(screen, "批量计算")->isEnabled());
 
     Click(screen, "断面变化点计算");
-    EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("断面变化点批量1 [0--25].csv"))), Fixture("breaks_default_0_25.csv"));
+    EXPECT_EQ(
+        FileBytes(f.ResultFile(QStringLiteral("断面变化点批量1 [0--25].csv"))), Fixture("breaks_default_0_25.csv"));
 
     Type(screen, "PQ", "");
     Click(screen, "批量计算");

@@ -8,11 +8,11 @@ namespace {
 
 using namespace testsupport;
 
-SubgradeTableRequest Request(const ScreenFixture& f, std::optional<double> a, std::optional<double> b, double step,
-    double layer)
+SubgradeTableRequest Request(
+    const ScreenFixture& f, std::optional<double> a, std::optional<double> b, double step, double layer)
 {
     SubgradeTableRequest request;
-    request.range = {a, b, step};
+    request.range = { a, b, step };
     request.layerThicknessM = layer;
     request.resultFolder = ui::ToFsPath(f.workspace.ResultFolder());
     return request;
@@ -28,8 +28,8 @@ TEST(SubgradeView, ShowsBothHalvesWithTheirWidthsAndSlopes)
     ScreenFixture f(kDefaultRoad);
     const SectionView view = ViewSection(f.mxk, 500, "K");
     EXPECT_EQ(view.Texts(),
-        (std::vector<std::string>{"K0+500.000", "99.745", "99.775", "100.000", "100.000", "100.000", "99.775", "99.745",
-            "0.75", "11.25", "1", "13", "1", "11.25", "0.75", "13", "-2.00%", "-2.00%"}));
+        (std::vector<std::string> { "K0+500.000", "99.745", "99.775", "100.000", "100.000", "100.000", "99.775",
+            "99.745", "0.75", "11.25", "1", "13", "1", "11.25", "0.75", "13", "-2.00%", "-2.00%" }));
 }
 
 // A side whose tables stop short keeps its labels empty; outside the profile no elevation is a number.
@@ -38,12 +38,12 @@ TEST(SubgradeView, LeavesOutWhatIsNotDefined)
     ScreenFixture f(kPatchyRoad); // right tables end at 30, the profile at 45
     const SectionView beyondRight = ViewSection(f.mxk, 40, "K");
     EXPECT_EQ(beyondRight.Texts(),
-        (std::vector<std::string>{"K0+040.000", "100.145", "100.175", "100.400", "100.400", "", "", "", "0.75", "11.25",
-            "1", "13", "", "", "", "", "-2.00%", ""}));
+        (std::vector<std::string> { "K0+040.000", "100.145", "100.175", "100.400", "100.400", "", "", "", "0.75",
+            "11.25", "1", "13", "", "", "", "", "-2.00%", "" }));
     // At 48 the profile has ended too: the left half and the centre show the mark, the right none.
     const SectionView beyondProfile = ViewSection(f.mxk, 48, "K");
     EXPECT_EQ(beyondProfile.elevations,
-        (std::array<std::string, 7>{"竖曲线超限！", "竖曲线超限！", "竖曲线超限！", "竖曲线超限！", "", "", ""}));
+        (std::array<std::string, 7> { "竖曲线超限！", "竖曲线超限！", "竖曲线超限！", "竖曲线超限！", "", "", "" }));
     EXPECT_EQ(beyondProfile.widths[3], "13");
 }
 
@@ -65,12 +65,12 @@ TEST(SubgradeView, OpensWithTheCommonRangeAndStepsInsideIt)
 
 TEST(SubgradeView, ToldWhenAlignmentAndProfileDoNotOverlap)
 {
-    ScreenFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
-        {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("200,100,0"), QStringLiteral("300,110,0")}}});
+    ScreenFixture f({ { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } },
+        { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("200,100,0"), QStringLiteral("300,110,0") } } });
     RecordingUserPort user;
     EXPECT_EQ(RunOpening(f.mxk, "K", user).rangeLabel, "");
     ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages[0], (std::pair<std::string, std::string>{"错误提示", engine::kNoOverlapText}));
+    EXPECT_EQ(user.messages[0], (std::pair<std::string, std::string> { "错误提示", engine::kNoOverlapText }));
 }
 
 TEST(SubgradeTables, WriteTheDefaultTablesByteForByte)
@@ -86,7 +86,8 @@ TEST(SubgradeTables, WriteTheDefaultTablesByteForByte)
     EXPECT_EQ(breaks.end, SubgradeTableOutcome::End::Completed);
     QV_EXPECT_GOLDEN(ResultBytes(f, "断面变化点批量1 [0--25].csv"), Data("breaks_default_0_25.csv"));
     EXPECT_EQ(user.messages,
-        (std::vector<std::pair<std::string, std::string>>{{"提示", kStakesDoneText}, {"提示", kBreaksDoneText}}));
+        (std::vector<std::pair<std::string, std::string>> {
+            { "提示", kStakesDoneText }, { "提示", kBreaksDoneText } }));
 
     // A second run of the same range takes the next number.
     EXPECT_EQ(RunSideStakes(Request(f, 0, 25, 10, 0.25), f.mxk, user, progress).file.filename(),
@@ -101,7 +102,7 @@ TEST(SubgradeTables, SideStakesMarkWhatIsNotDefinedAndEndAtTheAlignment)
     RecordingUserPort user;
     NullProgress progress;
     SubgradeTableRequest request = Request(f, 0, 60, 10, 0.5);
-    request.offsetsM = {-20, -100.001, -6, -1, std::nullopt, 0, 6, 100.001, 13};
+    request.offsetsM = { -20, -100.001, -6, -1, std::nullopt, 0, 6, 100.001, 13 };
     const SubgradeTableOutcome outcome = RunSideStakes(request, f.mxk, user, progress);
     EXPECT_EQ(outcome.end, SubgradeTableOutcome::End::Stopped);
     EXPECT_EQ(outcome.rows, 6);
@@ -131,12 +132,12 @@ TEST(SubgradeTables, RefuseRangesThatCannotBeWalkedWithoutWritingAFile)
         double step;
         const char* message;
     } cases[] = {
-        {"empty start", std::nullopt, 20, 10, kMissingRangeText},
-        {"empty end", 0, std::nullopt, 10, kMissingRangeText},
-        {"zero step", 0, 20, 0, kMissingRangeText},
-        {"end before start", 20, 0, 10, kMissingRangeText},
-        {"end at start", 20, 20, 10, kMissingRangeText},
-        {"negative step", 0, 20, -10, "桩号间距的正负与起点桩号到终点桩号的方向相反，请检查桩号间距！"},
+        { "empty start", std::nullopt, 20, 10, kMissingRangeText },
+        { "empty end", 0, std::nullopt, 10, kMissingRangeText },
+        { "zero step", 0, 20, 0, kMissingRangeText },
+        { "end before start", 20, 0, 10, kMissingRangeText },
+        { "end at start", 20, 20, 10, kMissingRangeText },
+        { "negative step", 0, 20, -10, "桩号间距的正负与起点桩号到终点桩号的方向相反，请检查桩号间距！" },
     };
     for (const auto& c : cases) {
         ScreenFixture f(kDefaultRoad);
@@ -145,8 +146,7 @@ TEST(SubgradeTables, RefuseRangesThatCannotBeWalkedWithoutWritingAFile)
         const auto request = Request(f, c.a, c.b, c.step, 0);
         EXPECT_EQ(RunSideStakes(request, f.mxk, user, progress).end, SubgradeTableOutcome::End::Refused) << c.name;
         EXPECT_EQ(RunBreakPoints(request, f.mxk, user, progress).end, SubgradeTableOutcome::End::Refused) << c.name;
-        EXPECT_EQ(user.messages,
-            (std::vector<std::pair<std::string, std::string>>(2, {"错误提示", c.message})))
+        EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>>(2, { "错误提示", c.message })))
             << c.name;
         EXPECT_TRUE(f.ResultFiles().isEmpty()) << c.name;
     }

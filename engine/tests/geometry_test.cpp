@@ -119,7 +119,7 @@ TEST(ElementPoint, StationBeforeStartIsTakenForward)
 TEST(ElementPoint, ZeroLengthElementGivesNumbers)
 {
     for (const ElementRecord& e : { ElementRecord { 50, 50, 1, 2, 0, 0, 400 }, ElementRecord { 50, 50, 1, 2, 0, 0, 0 },
-                                    ElementRecord { 50, 50, 1, 2, 0, 300, 300 } }) {
+             ElementRecord { 50, 50, 1, 2, 0, 300, 300 } }) {
         const ElementGeometry g = ComputeElementPoint(50, 3, kHalfPi, e, 0.5);
         EXPECT_NEAR(g.centreX, 1, 1e-12);
         EXPECT_NEAR(g.centreY, 2, 1e-12);
@@ -130,8 +130,8 @@ TEST(ElementPoint, ZeroLengthElementGivesNumbers)
 
 TEST(ElementPoint, SpiralPanelCount)
 {
-    const std::pair<double, long> cases[] = { { 0, 20 },      { 9.99, 20 },   { 10, 20 },       { 15, 20 },
-                                              { 100, 110 },   { 105.5, 110 }, { 599.9, 600 },   { 1e7, 1000000 } };
+    const std::pair<double, long> cases[] = { { 0, 20 }, { 9.99, 20 }, { 10, 20 }, { 15, 20 }, { 100, 110 },
+        { 105.5, 110 }, { 599.9, 600 }, { 1e7, 1000000 } };
     for (const auto& [length, panels] : cases)
         EXPECT_EQ(SpiralPanels(length), panels) << length;
 }
@@ -143,7 +143,12 @@ TEST(ElementPoint, WholeDegreeSnapAndWrap)
         double degreesOut;
     };
     const Case cases[] = {
-        { 359.9999995, 360 }, { 44.9999995, 45 }, { 44.99999, 44.99999 }, { -90, 270 }, { 450, 90 }, { 0, 0 },
+        { 359.9999995, 360 },
+        { 44.9999995, 45 },
+        { 44.99999, 44.99999 },
+        { -90, 270 },
+        { 450, 90 },
+        { 0, 0 },
     };
     for (const Case& c : cases)
         EXPECT_NEAR(AzimuthDegrees(c.degreesIn * kPi / 180), c.degreesOut, 1e-9) << c.degreesIn;
@@ -173,15 +178,14 @@ TEST(SpiralRadius, FromParameterWithTheSignOfTheRadius)
 
 TEST(FindElement, JointsGapsAndEnds)
 {
-    const std::vector<ElementRecord> table { { 0, 100, 0, 0, 0, 0, 0 },
-                                             { 100, 250, 1, 0, 0, 0, 0 },
-                                             { 300, 400, 2, 0, 0, 0, 0 } };
+    const std::vector<ElementRecord> table { { 0, 100, 0, 0, 0, 0, 0 }, { 100, 250, 1, 0, 0, 0, 0 },
+        { 300, 400, 2, 0, 0, 0, 0 } };
     struct Case {
         double station;
         int index; // -1: no element
     };
-    const Case cases[] = { { 0, 0 }, { 50, 0 }, { 100, 0 }, { 100.0001, 1 }, { 250, 1 }, { 275, -1 }, { 400, 2 },
-                           { -1, -1 } };
+    const Case cases[]
+        = { { 0, 0 }, { 50, 0 }, { 100, 0 }, { 100.0001, 1 }, { 250, 1 }, { 275, -1 }, { 400, 2 }, { -1, -1 } };
     for (const Case& c : cases) {
         const ElementRecord* e = FindElement(table, c.station);
         EXPECT_EQ(e == nullptr ? -1 : int(e - table.data()), c.index) << c.station;
@@ -214,7 +218,12 @@ TEST(Profile, WorkedExample)
 {
     const std::vector<ProfilePoint> profile { { 0, 100, 0 }, { 100, 102, 1000 }, { 200, 101, 0 } };
     const std::pair<double, double> cases[] = {
-        { 100, 101.8875 }, { 90, 101.7875 }, { 50, 101.0 }, { 150, 101.5 }, { 0, 100 }, { 200, 101 },
+        { 100, 101.8875 },
+        { 90, 101.7875 },
+        { 50, 101.0 },
+        { 150, 101.5 },
+        { 0, 100 },
+        { 200, 101 },
     };
     for (const auto& [s, h] : cases) {
         const auto e = ProfileElevation(profile, s);
@@ -265,7 +274,7 @@ TEST(CrossSection, InterpolationAndOrder)
 
     // A change station appended later takes its place; equal stations keep file order.
     const std::vector<SectionRecord> appended { { 0, { 1, 0, 0 } }, { 1000, { 1, 0, 0 } }, { 500, { 3, 0, 0 } },
-                                                { 500, { 5, 0, 0 } } };
+        { 500, { 5, 0, 0 } } };
     const std::vector<SectionRecord> ordered = OrderedSectionTable(appended);
     ASSERT_EQ(ordered.size(), 4u);
     EXPECT_EQ(ordered[1].values[0], 3);
@@ -305,7 +314,8 @@ TEST(Breaks, ForwardJumpStepBackAndWindow)
         { "no breaks", nullptr, 1200, 0, 5000, false, 1200 },
     };
     for (const Case& c : cases) {
-        const std::span<const BreakRecord> b = c.breaks ? std::span<const BreakRecord>(*c.breaks) : std::span<const BreakRecord>();
+        const std::span<const BreakRecord> b
+            = c.breaks ? std::span<const BreakRecord>(*c.breaks) : std::span<const BreakRecord>();
         EXPECT_DOUBLE_EQ(ContinuousStation(b, c.station, c.w0, c.w1, c.leadingZero), c.expected) << c.name;
     }
 }
@@ -322,8 +332,10 @@ TEST(CentreLineSamples, LieOnTheCentreLineAtMostTwoMetresApartAndTheNearestIsFou
     // A straight, a long spiral into an arc, the arc, a spiral out, a gap (computed on the all-zero
     // element) and a last straight; not joined, as a table may be.
     const ElementRecord elements[] = {
-        { 0, 150.5, 5000, 3000, 30, 0, 0 },           { 150.5, 900, 5100, 3050, 31, 0, -300 },
-        { 900, 1000, 5300, 3300, 120, -300, -300 },   { 1000, 1120, 5250, 3400, 100, -300, 800 },
+        { 0, 150.5, 5000, 3000, 30, 0, 0 },
+        { 150.5, 900, 5100, 3050, 31, 0, -300 },
+        { 900, 1000, 5300, 3300, 120, -300, -300 },
+        { 1000, 1120, 5250, 3400, 100, -300, 800 },
         { 1200, 1300, 5000, 3500, 200, 0, 0 },
     };
     const CentreLineSamples samples(elements);
@@ -339,7 +351,8 @@ TEST(CentreLineSamples, LieOnTheCentreLineAtMostTwoMetresApartAndTheNearestIsFou
         double error = std::numeric_limits<double>::infinity();
         for (double side : { -1e-9, 0.0, 1e-9 }) {
             const ElementGeometry q = CentreAt(elements, near->station + side);
-            error = std::min(error, std::abs(std::hypot(q.centreX - p.centreX, q.centreY - p.centreY) - near->distance));
+            error
+                = std::min(error, std::abs(std::hypot(q.centreX - p.centreX, q.centreY - p.centreY) - near->distance));
         }
         worst = std::max(worst, error);
     }

@@ -32,8 +32,8 @@ void WriteRaw(const std::filesystem::path& path, std::string_view bytes)
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void ExpectPointText(const Mxk& mxk, const std::string& x, const std::string& y, const std::string& azimuth,
-                     const char* name = "")
+void ExpectPointText(
+    const Mxk& mxk, const std::string& x, const std::string& y, const std::string& azimuth, const char* name = "")
 {
     EXPECT_EQ(mxk.pointText().x, x) << name;
     EXPECT_EQ(mxk.pointText().y, y) << name;
@@ -87,7 +87,8 @@ TEST_F(MxkTest, TableAppendedTwiceKeepsItsRangeAndUsesTheFirstCopy)
 {
     // A workbook converted twice appends every element again; the copies here differ in Y so the
     // test sees which one is used.
-    project.Write(kElements, { "0,100,0,0,0,0,0", "100,200,100,0,0,0,0", "0,100,0,500,0,0,0", "100,200,100,500,0,0,0" });
+    project.Write(
+        kElements, { "0,100,0,0,0,0,0", "100,200,100,0,0,0,0", "0,100,0,500,0,0,0", "100,200,100,500,0,0,0" });
     mxk.PointAtStation(150, 0, 90);
     EXPECT_EQ(mxk.alignmentRange(), (StationRange { 0, 200 }));
     ExpectPointText(mxk, "150.0000", "0.0000", "000°00′00.00″");
@@ -133,7 +134,8 @@ TEST_F(MxkTest, AFileThatCannotBeReadIsNamedAndNeverTakenForEmpty)
     namespace fs = std::filesystem;
     const fs::path elements = project.ParameterFile(kElements);
     const fs::path profile = project.ParameterFile(kProfile);
-    const auto lastMessage = [&] { return messages.messages.empty() ? std::string() : messages.messages.back().second; };
+    const auto lastMessage
+        = [&] { return messages.messages.empty() ? std::string() : messages.messages.back().second; };
 
     // A folder where the element file should be: the message names it instead of "no element".
     fs::create_directory(elements);
@@ -145,7 +147,9 @@ TEST_F(MxkTest, AFileThatCannotBeReadIsNamedAndNeverTakenForEmpty)
 
     // Element file saved as UTF-8 with a byte-order mark: said so, not read with its first field 0.
     fs::remove(elements);
-    WriteRaw(elements, "\xEF\xBB\xBF" "100,200,1000,2000,90,0,0\r\n");
+    WriteRaw(elements,
+        "\xEF\xBB\xBF"
+        "100,200,1000,2000,90,0,0\r\n");
     mxk.PointAtStation(150, 0, 90);
     EXPECT_EQ(mxk.alignmentStatus(), kAlignmentOutOfRange);
     EXPECT_NE(lastMessage().find("UTF-8"), std::string::npos);
@@ -180,9 +184,9 @@ TEST_F(MxkTest, ParametersTooLargeToComputeWithAreToldNotPrinted)
     }
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].second,
-              "桩号K0+010的坐标算不出有限的数值：请检查平曲线参数文件“平曲线参数.txt”第1条线元（以及偏距）的数值是否过大！");
+        "桩号K0+010的坐标算不出有限的数值：请检查平曲线参数文件“平曲线参数.txt”第1条线元（以及偏距）的数值是否过大！");
     EXPECT_EQ(messages.messages[1].second,
-              "桩号K0+010的高程算不出有限的数值：请检查竖曲线参数文件“竖曲线参数.txt”的数值是否过大！");
+        "桩号K0+010的高程算不出有限的数值：请检查竖曲线参数文件“竖曲线参数.txt”的数值是否过大！");
 
     mxk.InverseStation(1, 2);
     EXPECT_FALSE(mxk.inverseResult().placed);
@@ -211,7 +215,8 @@ TEST_F(MxkTest, ZeroLengthElementFillsNumbers)
 {
     mxk.ElementPoint(50, 5, 90, 50, 50, 100, 200, 45, 0, 300);
     const PointResult& r = mxk.pointResult();
-    for (double v : { mxk.centrePoint().x, mxk.centrePoint().y, r.x, r.y, r.azimuthRad, r.azimuthDegrees, r.azimuthDms })
+    for (double v :
+        { mxk.centrePoint().x, mxk.centrePoint().y, r.x, r.y, r.azimuthRad, r.azimuthDegrees, r.azimuthDms })
         EXPECT_TRUE(std::isfinite(v));
     EXPECT_NEAR(mxk.centrePoint().x, 100, 1e-12);
     EXPECT_EQ(r.azimuthText, "045°00′00.00″");
@@ -282,8 +287,13 @@ TEST_F(MxkTest, ProfileExample)
         short status;
     };
     const Case cases[] = {
-        { 100, "101.8875", 0 }, { 90, "101.7875", 0 }, { 50, "101.0000", 0 }, { 150, "101.5000", 0 },
-        { 0, "100.0000", 0 },   { 200, "101.0000", 0 }, { 250, "竖曲线超限！", kProfileOutOfRange },
+        { 100, "101.8875", 0 },
+        { 90, "101.7875", 0 },
+        { 50, "101.0000", 0 },
+        { 150, "101.5000", 0 },
+        { 0, "100.0000", 0 },
+        { 200, "101.0000", 0 },
+        { 250, "竖曲线超限！", kProfileOutOfRange },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mxk.ElevationAt(c.station), c.text) << c.station;
@@ -312,8 +322,12 @@ TEST_F(CrossSectionTest, Example)
         SectionValue value;
     };
     const Case cases[] = {
-        { 5, std::string("99.9200") },   { 12.5, std::string("99.7650") }, { 20, std::string("边高99.7450") },
-        { 0, std::string("100.0000") },  { 1, std::string("100.0000") },  { 13, std::string("99.7450") },
+        { 5, std::string("99.9200") },
+        { 12.5, std::string("99.7650") },
+        { 20, std::string("边高99.7450") },
+        { 0, std::string("100.0000") },
+        { 1, std::string("100.0000") },
+        { 13, std::string("99.7450") },
         { kSectionOnlyOffset, 100.0 },
     };
     for (const Case& c : cases) {
@@ -358,9 +372,12 @@ TEST_F(CrossSectionTest, CoverTellsWhereTheHalfIsDefined)
         double station, offset;
         SectionCover cover;
     } cases[] = {
-        { 500, 5, SectionCover::Defined },         { 100, 0, SectionCover::Defined },
-        { 900, kSectionOnlyOffset, SectionCover::Defined }, { 99.999, 5, SectionCover::OutsideTables },
-        { 950, 5, SectionCover::OutsideTables },   { 500, -5, SectionCover::TableShort },
+        { 500, 5, SectionCover::Defined },
+        { 100, 0, SectionCover::Defined },
+        { 900, kSectionOnlyOffset, SectionCover::Defined },
+        { 99.999, 5, SectionCover::OutsideTables },
+        { 950, 5, SectionCover::OutsideTables },
+        { 500, -5, SectionCover::TableShort },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mxk.CrossSectionCoverAt(c.station, c.offset), c.cover) << c.station << " " << c.offset;
@@ -445,8 +462,8 @@ std::vector<std::string> JoinedRoute(double x0, double y0, const char* startAzim
     for (const Piece& p : pieces) {
         const double end = station + p.length;
         lines.push_back(GeneralNumberText(station) + "," + GeneralNumberText(end) + "," + GeneralNumberText(x) + ","
-                        + GeneralNumberText(y) + "," + azimuth + "," + GeneralNumberText(p.startRadius) + ","
-                        + GeneralNumberText(p.endRadius));
+            + GeneralNumberText(y) + "," + azimuth + "," + GeneralNumberText(p.startRadius) + ","
+            + GeneralNumberText(p.endRadius));
         m.ElementPoint(end, 0, 90, station, end, x, y, NumericValue(azimuth), p.startRadius, p.endRadius);
         x = m.centrePoint().x;
         y = m.centrePoint().y;
@@ -479,7 +496,7 @@ TEST_F(MxkTest, InverseFindsPointsOfCurvedRoutesInEveryQuadrant)
     for (const Case& c : cases) {
         project.Write(kElements, CurvedRoute(c.x0, c.y0));
         for (const auto& [station, offset] : { std::pair { 57.25, -12.5 }, std::pair { 260.0, 8.0 },
-                                               std::pair { 455.5, 20.0 }, std::pair { 700.0, -3.25 } }) {
+                 std::pair { 455.5, 20.0 }, std::pair { 700.0, -3.25 } }) {
             mxk.PointAtStation(station, offset, 90);
             const double x = mxk.pointResult().x;
             const double y = mxk.pointResult().y;
@@ -513,8 +530,8 @@ std::string InverseMiss(Mxk& mxk, double station, double offset)
 TEST_F(MxkTest, InverseFindsTheNearestFootOnARouteThatTurnsBack)
 {
     // 10 km: a straight, a spiral, an arc and a spiral turning 132 degrees left in all, a straight.
-    const Piece pieces[] = { { 1500, 0, 0 },         { 250, 0, -1000 }, { 2053.9, -1000, -1000 },
-                             { 250, -1000, 0 },      { 5946.1, 0, 0 } };
+    const Piece pieces[]
+        = { { 1500, 0, 0 }, { 250, 0, -1000 }, { 2053.9, -1000, -1000 }, { 250, -1000, 0 }, { 5946.1, 0, 0 } };
     project.Write(kElements, JoinedRoute(3456789.123, 456789.456, "37.2512", pieces));
     int misses = 0;
     std::string first;

@@ -27,14 +27,14 @@ TEST(StationSteps, WalksTheGridUpToTheLastStationThatFits)
         std::vector<double> stations;
     };
     const Case cases[] = {
-        {"end off the grid", 0, 25, 10, {0, 10, 20}},
-        {"end on the grid", 0, 30, 10, {0, 10, 20, 30}},
-        {"single station", 5, 5, 10, {5}},
-        {"single station, negative step", 5, 5, -10, {5}},
-        {"downwards", 30, 0, -10, {30, 20, 10, 0}},
-        {"downwards, end off the grid", 25, 0, -10, {25, 15, 5}},
-        {"negative stations", -20, 0, 10, {-20, -10, 0}},
-        {"step larger than the range", 0, 5, 10, {0}},
+        { "end off the grid", 0, 25, 10, { 0, 10, 20 } },
+        { "end on the grid", 0, 30, 10, { 0, 10, 20, 30 } },
+        { "single station", 5, 5, 10, { 5 } },
+        { "single station, negative step", 5, 5, -10, { 5 } },
+        { "downwards", 30, 0, -10, { 30, 20, 10, 0 } },
+        { "downwards, end off the grid", 25, 0, -10, { 25, 15, 5 } },
+        { "negative stations", -20, 0, 10, { -20, -10, 0 } },
+        { "step larger than the range", 0, 5, 10, { 0 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Walk(c.a, c.b, c.h), c.stations) << c.name;
@@ -60,12 +60,12 @@ TEST(StationSteps, RefusesRangesThatCannotBeWalked)
         const char* name;
         double a, b, h;
     } cases[] = {
-        {"zero step", 0, 100, 0},
-        {"zero step on a single station", 5, 5, 0},
-        {"step against the range", 0, 100, -10},
-        {"negative step upwards", 100, 0, 10},
-        {"too many stations", 0, 100000, 0.001},
-        {"infinite end", 0, 1e308 * 10, 10},
+        { "zero step", 0, 100, 0 },
+        { "zero step on a single station", 5, 5, 0 },
+        { "step against the range", 0, 100, -10 },
+        { "negative step upwards", 100, 0, 10 },
+        { "too many stations", 0, 100000, 0.001 },
+        { "infinite end", 0, 1e308 * 10, 10 },
     };
     for (const auto& c : cases) {
         const auto result = MakeStationSteps(c.a, c.b, c.h);

@@ -6,8 +6,14 @@
 namespace qv::engine {
 namespace {
 
-std::string Text(const std::optional<AngleValue>& v) { return std::get<std::string>(v.value()); }
-double Number(const std::optional<AngleValue>& v) { return std::get<double>(v.value()); }
+std::string Text(const std::optional<AngleValue>& v)
+{
+    return std::get<std::string>(v.value());
+}
+double Number(const std::optional<AngleValue>& v)
+{
+    return std::get<double>(v.value());
+}
 
 TEST(StationText, SignedWithDecimalsOnlyForFractions)
 {
@@ -16,12 +22,20 @@ TEST(StationText, SignedWithDecimalsOnlyForFractions)
         const char* text;
     };
     const Case cases[] = {
-        { 12345.678, "K12+345.678" }, { 12345, "K12+345" }, { 0, "K0+000" }, { 7.5, "K0+007.500" },
-        { -12.5, "-K0+012.500" }, { -0.5, "-K0+000.500" }, { 1000, "K1+000" }, { 0.0004, "K0+000.000" },
+        { 12345.678, "K12+345.678" },
+        { 12345, "K12+345" },
+        { 0, "K0+000" },
+        { 7.5, "K0+007.500" },
+        { -12.5, "-K0+012.500" },
+        { -0.5, "-K0+000.500" },
+        { 1000, "K1+000" },
+        { 0.0004, "K0+000.000" },
         // The metres round up past 999 and are written as they come.
-        { 999.9996, "K0+1000.000" }, { 1999.9999, "K1+1000.000" },
+        { 999.9996, "K0+1000.000" },
+        { 1999.9999, "K1+1000.000" },
         // 1234.5675 is a hair below its decimal tie in binary; half away from zero on the decimal value.
-        { 1234.5675, "K1+234.568" }, { 123456789.25, "K123456+789.250" },
+        { 1234.5675, "K1+234.568" },
+        { 123456789.25, "K123456+789.250" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(StationText(c.station, "K"), c.text) << c.station;
@@ -46,9 +60,16 @@ TEST(StationText, ReadBackAsKilometresAndMetres)
         double station;
     };
     const Case cases[] = {
-        { "K1+1000.000", 2000 }, { "K0+1000.000", 1000 }, { "-K0+050.000", -50 }, { "-K1+200", -1200 },
-        { "K12+345.678", 12345.678 }, { "DK0+007.500", 7.5 }, { "1345.5", 1345.5 }, { "-20", -20 },
-        { "", 0 }, { "K", 0 },
+        { "K1+1000.000", 2000 },
+        { "K0+1000.000", 1000 },
+        { "-K0+050.000", -50 },
+        { "-K1+200", -1200 },
+        { "K12+345.678", 12345.678 },
+        { "DK0+007.500", 7.5 },
+        { "1345.5", 1345.5 },
+        { "-20", -20 },
+        { "", 0 },
+        { "K", 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(StationValue(c.text), c.station) << c.text;
@@ -93,11 +114,21 @@ TEST(NumberText, PatternsRoundHalfAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        { 2.0005, "0.000", "2.001" }, { -2.0005, "0.000", "-2.001" }, { 45.3015, "000.000000", "045.301500" },
-        { 5.5, "00.0", "05.5" }, { 0.5, "000", "001" }, { 2.5, "0", "3" }, { -2.5, "0", "-3" },
-        { -0.0004, "0.000", "0.000" }, { 999.9996, "000.000", "1000.000" }, { 12.345, "00.00", "12.35" },
-        { 3456789.12345, "0.0000", "3456789.1235" }, { 1e20, "0.00", "100000000000000000000.00" },
-        { 0.000049, "0.0000", "0.0000" }, { 0.00005, "0.0000", "0.0001" }, { 59.995, "00.00", "60.00" },
+        { 2.0005, "0.000", "2.001" },
+        { -2.0005, "0.000", "-2.001" },
+        { 45.3015, "000.000000", "045.301500" },
+        { 5.5, "00.0", "05.5" },
+        { 0.5, "000", "001" },
+        { 2.5, "0", "3" },
+        { -2.5, "0", "-3" },
+        { -0.0004, "0.000", "0.000" },
+        { 999.9996, "000.000", "1000.000" },
+        { 12.345, "00.00", "12.35" },
+        { 3456789.12345, "0.0000", "3456789.1235" },
+        { 1e20, "0.00", "100000000000000000000.00" },
+        { 0.000049, "0.0000", "0.0000" },
+        { 0.00005, "0.0000", "0.0001" },
+        { 59.995, "00.00", "60.00" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(PatternText(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
@@ -111,9 +142,18 @@ TEST(NumberText, GeneralFormHasFifteenDigitsAndNoTrailingZeros)
         const char* text;
     };
     const Case cases[] = {
-        { 0, "0" }, { -0.0, "0" }, { -2, "-2" }, { 1.5, "1.5" }, { 0.1 + 0.2, "0.3" }, { 100, "100" },
-        { 1e20, "100000000000000000000" }, { 1.5e-7, "0.00000015" }, { 123456789012345.6, "123456789012346" },
-        { 1.0 / 3, "0.333333333333333" }, { 3456789.123, "3456789.123" }, { -45.3015, "-45.3015" },
+        { 0, "0" },
+        { -0.0, "0" },
+        { -2, "-2" },
+        { 1.5, "1.5" },
+        { 0.1 + 0.2, "0.3" },
+        { 100, "100" },
+        { 1e20, "100000000000000000000" },
+        { 1.5e-7, "0.00000015" },
+        { 123456789012345.6, "123456789012346" },
+        { 1.0 / 3, "0.333333333333333" },
+        { 3456789.123, "3456789.123" },
+        { -45.3015, "-45.3015" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(GeneralNumberText(c.v), c.text) << c.v;
@@ -282,9 +322,18 @@ TEST(NumericHelpers, NumericCharsAndKeyFilters)
         bool plainAccepts;
     };
     const Key keys[] = {
-        { '0', true, true }, { '9', true, true }, { '.', true, true }, { 8, true, true }, { 13, true, true },
-        { '+', true, false }, { '-', true, false }, { 'a', false, false }, { ',', false, false },
-        { ' ', false, false }, { '/', false, false }, { 0x5E73, false, false },
+        { '0', true, true },
+        { '9', true, true },
+        { '.', true, true },
+        { 8, true, true },
+        { 13, true, true },
+        { '+', true, false },
+        { '-', true, false },
+        { 'a', false, false },
+        { ',', false, false },
+        { ' ', false, false },
+        { '/', false, false },
+        { 0x5E73, false, false },
     };
     for (const Key& k : keys) {
         EXPECT_EQ(FilterSignedNumberKey(k.code), k.signedAccepts ? k.code : 0) << k.code;

@@ -26,10 +26,10 @@ TEST(Gbk, EncodingStopsAtTheFirstCharacterGbkLacks)
         std::size_t offset;
     };
     const Case cases[] = {
-        { "面积m²", "²", 7 },
-        { "体积㎥", "㎥", 6 },
-        { "ok😀x", "😀", 2 },
-        { "a\xFF" "b", "\\xFF", 1 }, // not UTF-8 at all
+        { "面积m²", "²", 7 }, { "体积㎥", "㎥", 6 }, { "ok😀x", "😀", 2 },
+        { "a\xFF"
+          "b",
+            "\\xFF", 1 }, // not UTF-8 at all
         { "ab\xE5\xB9", "\\xE5", 2 }, // cut-off sequence at the end
     };
     for (const Case& c : cases) {
@@ -44,7 +44,9 @@ TEST(Gbk, EncodingStopsAtTheFirstCharacterGbkLacks)
 TEST(Gbk, DecodingShowsInvalidBytesAndNulAsReplacement)
 {
     // 0xFF is never GBK; 0x81 at the end is a cut-off lead byte; NUL is not text.
-    const GbkDecoding decoded = GbkToUtf8(std::string("a\xFF" "b\0c\xC6\xBD\x81", 8));
+    const GbkDecoding decoded = GbkToUtf8(std::string("a\xFF"
+                                                      "b\0c\xC6\xBD\x81",
+        8));
     EXPECT_EQ(decoded.utf8, "a\uFFFDb\uFFFDc平\uFFFD");
     EXPECT_EQ(decoded.invalidBytes, 3u);
     EXPECT_EQ(GbkToUtf8("").utf8, "");
@@ -57,12 +59,33 @@ TEST(LeadingNumber, ReadsTheLeadingNumericPart)
         double value;
     };
     const Case cases[] = {
-        { "", 0 }, { "abc", 0 }, { ".", 0 }, { "-", 0 }, { "+", 0 }, { "-.", 0 },
-        { "12.5abc", 12.5 }, { "  -.5", -0.5 }, { "\t+3", 3 }, { "5.", 5 }, { ".25", 0.25 },
-        { "1e3", 1000 }, { "1E-2x", 0.01 }, { "1e", 1 }, { "1e+", 1 }, { "2e-x", 2 },
-        { "1 200", 1 }, { "1,5", 1 }, { "1.2.3", 1.2 }, { "--1", 0 }, { "0x10", 0 },
-        { "3456789.123", 3456789.123 }, { "-45.3015", -45.3015 }, { "1e999", 0 }, { "1e-999", 0 },
-        { "123456789012345678901234567890", 1.2345678901234568e29 }, { "１２", 0 },
+        { "", 0 },
+        { "abc", 0 },
+        { ".", 0 },
+        { "-", 0 },
+        { "+", 0 },
+        { "-.", 0 },
+        { "12.5abc", 12.5 },
+        { "  -.5", -0.5 },
+        { "\t+3", 3 },
+        { "5.", 5 },
+        { ".25", 0.25 },
+        { "1e3", 1000 },
+        { "1E-2x", 0.01 },
+        { "1e", 1 },
+        { "1e+", 1 },
+        { "2e-x", 2 },
+        { "1 200", 1 },
+        { "1,5", 1 },
+        { "1.2.3", 1.2 },
+        { "--1", 0 },
+        { "0x10", 0 },
+        { "3456789.123", 3456789.123 },
+        { "-45.3015", -45.3015 },
+        { "1e999", 0 },
+        { "1e-999", 0 },
+        { "123456789012345678901234567890", 1.2345678901234568e29 },
+        { "１２", 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
@@ -81,10 +104,11 @@ TEST(Gbk, Utf8TextIsToldFromGbk)
         bool utf8;
     };
     const Case cases[] = {
-        { "\xEF\xBB\xBF" "0,100,1,2,45,0,0\r\n", true }, // byte-order mark, ASCII after it
+        { "\xEF\xBB\xBF"
+          "0,100,1,2,45,0,0\r\n",
+            true }, // byte-order mark, ASCII after it
         { "点1,甲,100,200,3\r\n", true }, // UTF-8 without a mark
-        { Utf8ToGbk("点1,甲,100,200,3\r\n").bytes, false },
-        { Utf8ToGbk("平曲线参数").bytes, false },
+        { Utf8ToGbk("点1,甲,100,200,3\r\n").bytes, false }, { Utf8ToGbk("平曲线参数").bytes, false },
         { "0,100,1,2,45,0,0\r\n", false }, // plain ASCII is both
         { "a\xC3", false }, // cut off
         { "\xED\xA0\x80", false }, // a surrogate

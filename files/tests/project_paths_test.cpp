@@ -28,22 +28,10 @@ TEST(ProjectPaths, RefusesNamesThatLeaveTheDataFolderOrBreakTheList)
         const char* name;
         bool safe;
     } cases[] = {
-        { "G60", true },
-        { "一号线 K0-K5", true },
-        { " 甲 ", true },
-        { "...", true },
-        { "", false },
-        { ".", false },
-        { "..", false },
-        { "../外面", false },
-        { "a/b", false },
-        { "a\\b", false },
-        { "甲\n乙", false },
-        { "甲\t乙", false },
-        { "甲\x7f", false },
-        { "甲\u0085乙", false }, // the C1 line break
-        { "   ", false },
-        { "\u3000\u00a0", false }, // full-width and no-break spaces only
+        { "G60", true }, { "一号线 K0-K5", true }, { " 甲 ", true }, { "...", true }, { "", false }, { ".", false },
+        { "..", false }, { "../外面", false }, { "a/b", false }, { "a\\b", false }, { "甲\n乙", false },
+        { "甲\t乙", false }, { "甲\x7f", false }, { "甲\u0085乙", false }, // the C1 line break
+        { "   ", false }, { "\u3000\u00a0", false }, // full-width and no-break spaces only
         { "\xe7\x94", false }, // cut-off UTF-8
         { "\xc0\xaf", false }, // an overlong "/"
     };

@@ -10,8 +10,8 @@ namespace {
 
 TEST(ResultTable, FieldsAreEachFollowedByACommaAndRowNumbersPadded)
 {
-    EXPECT_EQ(TableLine({" 序号", " 桩号"}), " 序号, 桩号,");
-    EXPECT_EQ(TableLine(std::vector<std::string>{RowNumber(3), "K0+010.000", ""}), " 3 ,K0+010.000,,");
+    EXPECT_EQ(TableLine({ " 序号", " 桩号" }), " 序号, 桩号,");
+    EXPECT_EQ(TableLine(std::vector<std::string> { RowNumber(3), "K0+010.000", "" }), " 3 ,K0+010.000,,");
     EXPECT_EQ(RowNumber(10000), " 10000 ");
 }
 
@@ -25,7 +25,7 @@ TEST(ResultTable, WriterKeepsEveryLineInOrderAndLeavesOutOnlyUnencodableOnes)
     {
         TableWriter writer(path);
         for (int i = 1; i <= 600; ++i) {
-            const std::string line = i == 300 ? "面积m²," : TableLine({RowNumber(i), "点" + std::to_string(i)});
+            const std::string line = i == 300 ? "面积m²," : TableLine({ RowNumber(i), "点" + std::to_string(i) });
             EXPECT_TRUE(writer.Write(line));
             if (i != 300)
                 expected += Utf8ToGbk(line).bytes + "\r\n";

@@ -4,8 +4,8 @@
 #include "files/text_file.h"
 
 #include <fstream>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "files/tests/file_size_limit.h"
 #include "files/tests/temp_dir.h"
@@ -28,7 +28,10 @@ std::string ReadRaw(const fs::path& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-std::string Gbk(std::string_view utf8) { return Utf8ToGbk(utf8).bytes; }
+std::string Gbk(std::string_view utf8)
+{
+    return Utf8ToGbk(utf8).bytes;
+}
 
 class TextFileTest : public ::testing::Test {
 protected:
@@ -252,7 +255,9 @@ TEST_F(TextFileTest, RecordReadingTellsWhatItCannotRead)
 
     // UTF-8 text, with or without its byte-order mark, is not read as GBK.
     const fs::path file = chinese / "左横.txt";
-    for (const std::string bytes : { std::string("\xEF\xBB\xBF" "0,1,2,3\r\n"), std::string("0,1,2,3 # 超高\r\n") }) {
+    for (const std::string bytes : { std::string("\xEF\xBB\xBF"
+                                                 "0,1,2,3\r\n"),
+             std::string("0,1,2,3 # 超高\r\n") }) {
         WriteRaw(file, bytes);
         const RecordTable table = ReadRecords(file, 4);
         EXPECT_EQ(table.status, FileStatus::NotGbk);

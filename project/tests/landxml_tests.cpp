@@ -146,16 +146,25 @@ TEST(LandXmlImport, RefusesBadInputWithoutWritingAnything)
     } cases[] = {
         { "not XML", "this is not xml", "文件不是有效的XML（第1行" },
         { "not LandXML", "<?xml version=\"1.0\"?><gpx/>", "文件不是LandXML文件（根元素为gpx" },
-        { "no Start", head + "<CoordGeom><Line><End>1 1</End></Line></CoordGeom>" + tail, "第1个线元Line（文件第1行）缺少Start" },
+        { "no Start", head + "<CoordGeom><Line><End>1 1</End></Line></CoordGeom>" + tail,
+            "第1个线元Line（文件第1行）缺少Start" },
         { "not a number", head + "<CoordGeom><Line><Start>1 1</Start><End>x 2</End></Line></CoordGeom>" + tail,
             "的坐标“x 2”不是两个数字" },
-        { "other spiral", head + "<CoordGeom>\n<Line><Start>0 0</Start><End>10 0</End></Line>\n"
-              "<Spiral length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\" rot=\"cw\" spiType=\"bloss\"><Start>10 0</Start>"
-              "<PI>15 0</PI><End>20 0.2</End></Spiral></CoordGeom>" + tail,
+        { "other spiral",
+            head
+                + "<CoordGeom>\n<Line><Start>0 0</Start><End>10 0</End></Line>\n"
+                  "<Spiral length=\"10\" radiusStart=\"INF\" radiusEnd=\"100\" rot=\"cw\" spiType=\"bloss\"><Start>10 "
+                  "0</Start>"
+                  "<PI>15 0</PI><End>20 0.2</End></Spiral></CoordGeom>"
+                + tail,
             "第2个线元Spiral（文件第3行）的缓和曲线类型为“bloss”" },
-        { "end missed", head + "<CoordGeom><Line><Start>0 0</Start><End>10 0</End></Line>\n"
-              "<Curve rot=\"cw\" radius=\"100\" length=\"20\"><Start>10 0</Start><Center>10 100</Center><End>30 1</End></Curve>"
-              "</CoordGeom>" + tail,
+        { "end missed",
+            head
+                + "<CoordGeom><Line><Start>0 0</Start><End>10 0</End></Line>\n"
+                  "<Curve rot=\"cw\" radius=\"100\" length=\"20\"><Start>10 0</Start><Center>10 100</Center><End>30 "
+                  "1</End></Curve>"
+                  "</CoordGeom>"
+                + tail,
             "第2个线元Curve（文件第2行）的终点与文件不符：计算得 X=29.8669，Y=1.9933，文件为 X=30.0000，Y=1.0000" },
     };
     for (const auto& c : cases) {
@@ -180,12 +189,14 @@ TEST(LandXmlExport, ImportOfTheExportGivesBackTheParameterFiles)
     files::AppendLines(original.folder / kBreakFileName, { "1200,1210" });
     files::testing::TempDir out;
     const std::filesystem::path exported = out.path() / "导出.xml";
-    ASSERT_TRUE(RunLandXmlExport({ original.folder, exported, "测试", "2026-12-13", "10:00:00" }, original.user).completed);
+    ASSERT_TRUE(
+        RunLandXmlExport({ original.folder, exported, "测试", "2026-12-13", "10:00:00" }, original.user).completed);
 
     Project again;
     ASSERT_TRUE(RunLandXmlImport({ exported, again.folder, {} }, again.user).completed)
         << again.user.messages.back().second;
-    for (const auto& [name, fields] : { std::pair { kElementFileName, 7u }, { kProfileFileName, 3u }, { kBreakFileName, 2u } }) {
+    for (const auto& [name, fields] :
+        { std::pair { kElementFileName, 7u }, { kProfileFileName, 3u }, { kBreakFileName, 2u } }) {
         const files::RecordTable before = files::ReadRecords(original.folder / name, fields);
         const files::RecordTable after = files::ReadRecords(again.folder / name, fields);
         ASSERT_EQ(before.Count(), after.Count()) << name;
@@ -205,21 +216,23 @@ TEST(LandXmlExport, AnIndependentXmlReaderReadsTheExport)
     ASSERT_TRUE(project.Import("clothoid_curve.xml").completed);
     files::testing::TempDir out;
     const std::filesystem::path exported = out.path() / "导出.xml";
-    ASSERT_TRUE(RunLandXmlExport({ project.folder, exported, "测试", "2026-12-13", "10:00:00" }, project.user).completed);
+    ASSERT_TRUE(
+        RunLandXmlExport({ project.folder, exported, "测试", "2026-12-13", "10:00:00" }, project.user).completed);
     const std::filesystem::path summary = out.path() / "summary.txt";
-    const std::string script = "import sys, xml.etree.ElementTree as E\n"
-                               "ns = {'x': 'http://www.landxml.org/schema/LandXML-1.2'}\n"
-                               "r = E.parse(sys.argv[1]).getroot()\n"
-                               "g = r.find('x:Alignments/x:Alignment/x:CoordGeom', ns)\n"
-                               "print(r.get('version'), ' '.join(c.tag.split('}')[1] for c in g))\n"
-                               "s = g.find('x:Spiral', ns)\n"
-                               "print(' '.join(c.tag.split('}')[1] for c in s), s.get('radiusStart'), s.get('spiType'))\n"
-                               "p = r.find('x:Alignments/x:Alignment/x:Profile/x:ProfAlign', ns)\n"
-                               "print(' '.join(c.tag.split('}')[1] for c in p))\n";
+    const std::string script
+        = "import sys, xml.etree.ElementTree as E\n"
+          "ns = {'x': 'http://www.landxml.org/schema/LandXML-1.2'}\n"
+          "r = E.parse(sys.argv[1]).getroot()\n"
+          "g = r.find('x:Alignments/x:Alignment/x:CoordGeom', ns)\n"
+          "print(r.get('version'), ' '.join(c.tag.split('}')[1] for c in g))\n"
+          "s = g.find('x:Spiral', ns)\n"
+          "print(' '.join(c.tag.split('}')[1] for c in s), s.get('radiusStart'), s.get('spiType'))\n"
+          "p = r.find('x:Alignments/x:Alignment/x:Profile/x:ProfAlign', ns)\n"
+          "print(' '.join(c.tag.split('}')[1] for c in p))\n";
     const std::filesystem::path scriptFile = out.path() / "read.py";
     std::ofstream(scriptFile) << script;
     ASSERT_EQ(std::system(("/usr/bin/python3 '" + scriptFile.string() + "' '" + exported.string() + "' > '"
-                              + summary.string() + "' 2>&1")
+                  + summary.string() + "' 2>&1")
                               .c_str()),
         0)
         << files::ReadBytes(summary).bytes;

@@ -38,7 +38,11 @@ protected:
     {
         screen = std::make_unique<MainScreen>(context, userFile);
     }
-    template <typename T> T* Find(const char* name) const { return testsupport::Find<T>(*screen, name); }
+    template <typename T>
+    T* Find(const char* name) const
+    {
+        return testsupport::Find<T>(*screen, name);
+    }
     QComboBox* Chooser() const { return Find<QComboBox>("Combo1"); }
     QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
     QStringList ChooserItems() const
@@ -123,15 +127,10 @@ TEST_F(MainScreenTest, RefusedNamesChangeNothing)
         QString name;
         QString message;
     } const cases[] = {
-        { "", "新建项目名称不能为空！" },
-        { "A1", "新建的项目名称与现有的重复，请重新输入！" },
+        { "", "新建项目名称不能为空！" }, { "A1", "新建的项目名称与现有的重复，请重新输入！" },
         { "笔记", "新建的项目名称与现有的重复，请重新输入！" }, // a file of that name
-        { "项目名称.txt", "新建的项目名称与现有的重复，请重新输入！" },
-        { "../外面", unsafe },
-        { "..", unsafe },
-        { ".", unsafe },
-        { "a\\b", unsafe },
-        { "甲\n乙", unsafe },
+        { "项目名称.txt", "新建的项目名称与现有的重复，请重新输入！" }, { "../外面", unsafe }, { "..", unsafe },
+        { ".", unsafe }, { "a\\b", unsafe }, { "甲\n乙", unsafe },
         { "路😀", QString::fromStdString(files::UnencodableMessage("😀")) }, // not storable in the GBK list
     };
     for (const Case& c : cases) {
@@ -288,8 +287,8 @@ TEST_F(MainScreenTest, ChoosingAProjectShowsItsStationRanges)
     testsupport::MakeProject(root.Path(), "R",
         { { "平曲线参数.txt", { "0,500,1000,2000,45,0,0", "500,980.25,1353.553,2353.553,45,0,0" } },
             { "竖曲线参数.txt", { "100,50,0", "500,54,2000", "900,52,0" } } });
-    testsupport::MakeProject(root.Path(), "S", { { "平曲线参数.txt", { "0,500,1000,2000,45,0,0" } },
-                                                  { "竖曲线参数.txt", { "-50,50,0", "400,54,0" } } });
+    testsupport::MakeProject(root.Path(), "S",
+        { { "平曲线参数.txt", { "0,500,1000,2000,45,0,0" } }, { "竖曲线参数.txt", { "-50,50,0", "400,54,0" } } });
     Start();
     Choose("R");
     EXPECT_EQ(Label("PK"), "平:K0+000～K0+980.250");

@@ -25,9 +25,9 @@ TEST(MireldaScreen, ConvertsTheChosenAlignmentSheetIntoTheRoutesFolder)
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
     engine::NullUserPort sink;
-    engine::Mxk mxk {sink};
-    Workspace workspace {root.Path(), mxk};
-    AppContext context {workspace, mxk, fakes.services};
+    engine::Mxk mxk { sink };
+    Workspace workspace { root.Path(), mxk };
+    AppContext context { workspace, mxk, fakes.services };
     MireldaScreen screen(context);
     EXPECT_TRUE(QDir(root.Path() + QStringLiteral("/参数文件")).exists());
     EXPECT_TRUE(screen.findChild<QRadioButton*>(QStringLiteral("Option1"))->isChecked());
@@ -54,7 +54,7 @@ TEST(MireldaScreen, ConvertsTheChosenAlignmentSheetIntoTheRoutesFolder)
     screen.findChild<QPushButton*>(QStringLiteral("生成文本"))->click();
     EXPECT_EQ(fakes.messages.Last().title, QStringLiteral("温馨提示"));
     EXPECT_EQ(testsupport::ReadGbkLines(root.Path() + QStringLiteral("/参数文件/G1/平曲线参数.txt")),
-        QStringList {QStringLiteral("0.000,100.000,0.0000,0.0000,000.000000,0,0")});
+        QStringList { QStringLiteral("0.000,100.000,0.0000,0.0000,000.000000,0,0") });
 }
 
 } // namespace

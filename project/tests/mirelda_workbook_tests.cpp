@@ -35,7 +35,7 @@ protected:
     testsupport::TestServices fakes;
     engine::UserPort& user = fakes.user;
     engine::NullUserPort sink;
-    engine::Mxk mxk {sink};
+    engine::Mxk mxk { sink };
     fs::path dataRoot = ui::ToFsPath(root.Path());
     fs::path output = dataRoot / "参数文件" / "G1";
 
@@ -71,24 +71,24 @@ void Row(Worksheet& sheet, int row, int firstColumn, const std::vector<std::stri
 TEST_F(MireldaTest, EveryFileIsWrittenInItsLayout)
 {
     Workbook([](project::Workbook& book) {
-        Row(*book.Sheet("断链参数"), 3, 2, {"1000", "1050"});
-        Row(*book.Sheet("线元法参数"), 3, 2, {"0", "100", "0", "0", "3000.5", "500.25", "45.3015"});
-        Row(*book.Sheet("线元法参数"), 4, 2, {"100", "200", "0", "-300", "3070.1234", "570.4321", "045°30′15.00″"});
-        Row(*book.Sheet("竖曲线参数"), 3, 2, {"0", "100"});
-        Row(*book.Sheet("竖曲线参数"), 4, 2, {"500", "112.5", "8000"});
-        Row(*book.Sheet("竖曲线参数"), 5, 2, {"900", "108"});
-        Row(*book.Sheet("标准横断面设置"), 4, 1, {"", "1.5", "-1.5"});
-        Row(*book.Sheet("左幅超高加宽"), 3, 2, {"行车道", "7.5", "-2", "0"});
-        Row(*book.Sheet("左幅超高加宽"), 6, 2, {"100", "200", "-2", "4", "1", "", "150", "250", "0", "1.2", "0"});
-        Row(*book.Sheet("左幅超高加宽"), 7, 2, {"200", "300", "4"}); // incomplete: ends the table silently
-        Row(*book.Sheet("右幅超高加宽"), 3, 2, {"行车道", "7.5", "-2", "0"});
-        Row(*book.Sheet("左幅边坡"), 3, 2, {"一般路段", "填方", "0", "1000", "0", "0"});
-        Row(*book.Sheet("左幅边坡"), 5, 2, {"坡面", "1", "1.5", "8", "0", "0"});
-        Row(*book.Sheet("左幅边坡"), 6, 2, {"平台", "1", "2", "4", "0", "0"});
-        Row(*book.Sheet("右幅边坡"), 3, 2, {"挖方段", "挖方", "200", "800", "0.6", "0.4"});
-        Row(*book.Sheet("点数据"), 3, 1, {"", "P1", "3000.12346", "500", "12", "桥台"});
-        Row(*book.Sheet("点数据"), 4, 1, {"放样点", "P2", "1", "2", "3"});
-        Row(*book.Sheet("点数据"), 5, 1, {"记录点", "P3", "1", "2", "3"});
+        Row(*book.Sheet("断链参数"), 3, 2, { "1000", "1050" });
+        Row(*book.Sheet("线元法参数"), 3, 2, { "0", "100", "0", "0", "3000.5", "500.25", "45.3015" });
+        Row(*book.Sheet("线元法参数"), 4, 2, { "100", "200", "0", "-300", "3070.1234", "570.4321", "045°30′15.00″" });
+        Row(*book.Sheet("竖曲线参数"), 3, 2, { "0", "100" });
+        Row(*book.Sheet("竖曲线参数"), 4, 2, { "500", "112.5", "8000" });
+        Row(*book.Sheet("竖曲线参数"), 5, 2, { "900", "108" });
+        Row(*book.Sheet("标准横断面设置"), 4, 1, { "", "1.5", "-1.5" });
+        Row(*book.Sheet("左幅超高加宽"), 3, 2, { "行车道", "7.5", "-2", "0" });
+        Row(*book.Sheet("左幅超高加宽"), 6, 2, { "100", "200", "-2", "4", "1", "", "150", "250", "0", "1.2", "0" });
+        Row(*book.Sheet("左幅超高加宽"), 7, 2, { "200", "300", "4" }); // incomplete: ends the table silently
+        Row(*book.Sheet("右幅超高加宽"), 3, 2, { "行车道", "7.5", "-2", "0" });
+        Row(*book.Sheet("左幅边坡"), 3, 2, { "一般路段", "填方", "0", "1000", "0", "0" });
+        Row(*book.Sheet("左幅边坡"), 5, 2, { "坡面", "1", "1.5", "8", "0", "0" });
+        Row(*book.Sheet("左幅边坡"), 6, 2, { "平台", "1", "2", "4", "0", "0" });
+        Row(*book.Sheet("右幅边坡"), 3, 2, { "挖方段", "挖方", "200", "800", "0.6", "0.4" });
+        Row(*book.Sheet("点数据"), 3, 1, { "", "P1", "3000.12346", "500", "12", "桥台" });
+        Row(*book.Sheet("点数据"), 4, 1, { "放样点", "P2", "1", "2", "3" });
+        Row(*book.Sheet("点数据"), 5, 1, { "记录点", "P3", "1", "2", "3" });
     });
     const ExchangeOutcome outcome = Convert();
     ASSERT_TRUE(outcome.completed) << fakes.messages.Texts().join("\n").toStdString();
@@ -113,7 +113,8 @@ TEST_F(MireldaTest, EveryFileIsWrittenInItsLayout)
         "0,1,1.5,8,0,0\r\n"
         "1,1,2,4,0,0\r\n"
         "1,挖方段,0,200.000,800.000,1,0.6,0.4\r\n");
-    EXPECT_EQ(File("点数据.txt"), "1,P1,3000.1235,500.0000,12.0000,桥台\r\n2,P2,1.0000,2.0000,3.0000,\r\n3,P3,1.0000,2.0000,3.0000,\r\n");
+    EXPECT_EQ(File("点数据.txt"),
+        "1,P1,3000.1235,500.0000,12.0000,桥台\r\n2,P2,1.0000,2.0000,3.0000,\r\n3,P3,1.0000,2.0000,3.0000,\r\n");
 
     auto saved = Saved();
     ASSERT_TRUE(saved);
@@ -127,9 +128,9 @@ TEST_F(MireldaTest, EveryFileIsWrittenInItsLayout)
 TEST_F(MireldaTest, ComputedStartsIntegrateAnElementOverItsTrueLength)
 {
     Workbook([](project::Workbook& book) {
-        Row(*book.Sheet("断链参数"), 3, 2, {"1000", "1050"});
-        Row(*book.Sheet("线元法参数"), 3, 2, {"900", "1100", "0", "0", "0", "0", "90"});
-        Row(*book.Sheet("线元法参数"), 4, 2, {"1100", "1200", "0", "0"});
+        Row(*book.Sheet("断链参数"), 3, 2, { "1000", "1050" });
+        Row(*book.Sheet("线元法参数"), 3, 2, { "900", "1100", "0", "0", "0", "0", "90" });
+        Row(*book.Sheet("线元法参数"), 4, 2, { "1100", "1200", "0", "0" });
         book.Sheet("线元法参数")->SetLiteralText(3, 8, "90"); // digits kept as text are a D.MMSS number
     });
     ASSERT_TRUE(Convert().completed) << fakes.messages.Texts().join("\n").toStdString();
@@ -149,9 +150,9 @@ TEST_F(MireldaTest, IntersectionSheetGivesStartPointsAndEnd)
 {
     Workbook([](project::Workbook& book) {
         Worksheet& sheet = *book.Sheet("交点法参数");
-        Row(sheet, 4, 2, {"0", "1000", "2000", "1500.5", "2600.25"});
-        Row(sheet, 8, 2, {"JD1", "1200", "2200", "800", "120", "120"});
-        Row(sheet, 10, 2, {"JD2", "1300", "2400.5", "600", "0", "0"});
+        Row(sheet, 4, 2, { "0", "1000", "2000", "1500.5", "2600.25" });
+        Row(sheet, 8, 2, { "JD1", "1200", "2200", "800", "120", "120" });
+        Row(sheet, 10, 2, { "JD2", "1300", "2400.5", "600", "0", "0" });
     });
     ASSERT_TRUE(Convert(AlignmentSource::PointsOfIntersection).completed);
     EXPECT_EQ(File("平曲线参数.txt"),
@@ -169,25 +170,41 @@ TEST_F(MireldaTest, MissingDataStopsWithItsMessageAndLeavesTheWorkbookUnsaved)
         const char* message;
     };
     const Case cases[] = {
-        {"fixed starts need every row", [](project::Workbook& b) {
-             Row(*b.Sheet("线元法参数"), 3, 2, {"0", "100", "0", "0", "1", "2", "90"});
-             Row(*b.Sheet("线元法参数"), 4, 2, {"100", "200", "0", "0", "1"});
-         }, "缺少数据，请检查线路参数【线元法参数】第4行数据的完整性并且起终点桩号不能相同！"},
-        {"break without its second station", [](project::Workbook& b) { Row(*b.Sheet("断链参数"), 3, 2, {"1000"}); },
-            "缺少数据，请检查【断链参数】第3行数据的完整性！"},
-        {"profile end without elevation", [](project::Workbook& b) {
-             Row(*b.Sheet("竖曲线参数"), 3, 2, {"0", "100"});
-             Row(*b.Sheet("竖曲线参数"), 4, 2, {"500"});
-         }, "缺少数据，请检查【竖曲线参数】第4行终点桩号和高程数据的完整性！"},
-        {"slope type", [](project::Workbook& b) { Row(*b.Sheet("右幅边坡"), 3, 2, {"x", "路堤", "0", "1", "0", "0"}); },
-            "缺少数据，请检查【右幅边坡】第3行第3列数据的类型只能为：挖方or填方！"},
-        {"point without height", [](project::Workbook& b) { Row(*b.Sheet("点数据"), 3, 2, {"P1", "1", "2"}); },
-            "缺少数据，请检查线路参数【点数据】第3行2345列数据的完整性！"},
+        { "fixed starts need every row",
+            [](project::Workbook& b) {
+                Row(*b.Sheet("线元法参数"), 3, 2, { "0", "100", "0", "0", "1", "2", "90" });
+                Row(*b.Sheet("线元法参数"), 4, 2, { "100", "200", "0", "0", "1" });
+            },
+            "缺少数据，请检查线路参数【线元法参数】第4行数据的完整性并且起终点桩号不能相同！" },
+        { "break without its second station", [](project::Workbook& b) { Row(*b.Sheet("断链参数"), 3, 2, { "1000" }); },
+            "缺少数据，请检查【断链参数】第3行数据的完整性！" },
+        { "profile end without elevation",
+            [](project::Workbook& b) {
+                Row(*b.Sheet("竖曲线参数"), 3, 2, { "0", "100" });
+                Row(*b.Sheet("竖曲线参数"), 4, 2, { "500" });
+            },
+            "缺少数据，请检查【竖曲线参数】第4行终点桩号和高程数据的完整性！" },
+        { "slope type",
+            [](project::Workbook& b) {
+                Row(*b.Sheet("右幅边坡"), 3, 2, { "x", "路堤", "0", "1", "0", "0" });
+            },
+            "缺少数据，请检查【右幅边坡】第3行第3列数据的类型只能为：挖方or填方！" },
+        { "point without height",
+            [](project::Workbook& b) {
+                Row(*b.Sheet("点数据"), 3, 2, { "P1", "1", "2" });
+            },
+            "缺少数据，请检查线路参数【点数据】第3行2345列数据的完整性！" },
         // Cells read as numbers must hold one.
-        {"break at a date", [](project::Workbook& b) { Row(*b.Sheet("断链参数"), 3, 2, {"1000", "2020-01-01T00:00:00"}); },
-            "【断链参数】C3单元格中的“2020-01-01T00:00:00”不是数值，请改正后再转换！"},
-        {"point height too large", [](project::Workbook& b) { Row(*b.Sheet("点数据"), 3, 2, {"P1", "1", "2", "1e400"}); },
-            "【点数据】E3单元格中的“1e400”不是数值，请改正后再转换！"},
+        { "break at a date",
+            [](project::Workbook& b) {
+                Row(*b.Sheet("断链参数"), 3, 2, { "1000", "2020-01-01T00:00:00" });
+            },
+            "【断链参数】C3单元格中的“2020-01-01T00:00:00”不是数值，请改正后再转换！" },
+        { "point height too large",
+            [](project::Workbook& b) {
+                Row(*b.Sheet("点数据"), 3, 2, { "P1", "1", "2", "1e400" });
+            },
+            "【点数据】E3单元格中的“1e400”不是数值，请改正后再转换！" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +213,7 @@ TEST_F(MireldaTest, MissingDataStopsWithItsMessageAndLeavesTheWorkbookUnsaved)
         const std::string before = Bytes(MireldaWorkbookPath(dataRoot));
         fakes.messages.Clear();
         EXPECT_FALSE(Convert().completed);
-        EXPECT_EQ(fakes.messages.Texts(), QStringList {QString::fromUtf8(c.message)});
+        EXPECT_EQ(fakes.messages.Texts(), QStringList { QString::fromUtf8(c.message) });
         EXPECT_EQ(Bytes(MireldaWorkbookPath(dataRoot)), before);
     }
 }
@@ -204,9 +221,9 @@ TEST_F(MireldaTest, MissingDataStopsWithItsMessageAndLeavesTheWorkbookUnsaved)
 TEST_F(MireldaTest, ProfileOfTwoRowsAndPointWithoutKind)
 {
     Workbook([](project::Workbook& book) {
-        Row(*book.Sheet("竖曲线参数"), 3, 2, {"0", "100"});
-        Row(*book.Sheet("竖曲线参数"), 4, 2, {"800", "104.25"});
-        Row(*book.Sheet("点数据"), 3, 2, {"7", "1", "2", "3", "4"});
+        Row(*book.Sheet("竖曲线参数"), 3, 2, { "0", "100" });
+        Row(*book.Sheet("竖曲线参数"), 4, 2, { "800", "104.25" });
+        Row(*book.Sheet("点数据"), 3, 2, { "7", "1", "2", "3", "4" });
     });
     ASSERT_TRUE(Convert().completed);
     EXPECT_EQ(File("竖曲线参数.txt"), "0.000,100.0000\r\n800.000,104.2500\r\n");
@@ -217,9 +234,9 @@ TEST_F(MireldaTest, ProfileOfTwoRowsAndPointWithoutKind)
 TEST_F(MireldaTest, SheetsWithoutDataAreNamedAndWriteNoFile)
 {
     const auto elementsOnly = [](project::Workbook& book) {
-        Row(*book.Sheet("线元法参数"), 3, 2, {"0", "100", "0", "0", "1", "2", "90"});
-        Row(*book.Sheet("线元法参数"), 4, 2, {"100", "200", "0", "0", "1", "102", "90"});
-        Row(*book.Sheet("左幅边坡"), 3, 2, {"一般路段", "填方", "0", "1000", "0", "0"});
+        Row(*book.Sheet("线元法参数"), 3, 2, { "0", "100", "0", "0", "1", "2", "90" });
+        Row(*book.Sheet("线元法参数"), 4, 2, { "100", "200", "0", "0", "1", "102", "90" });
+        Row(*book.Sheet("左幅边坡"), 3, 2, { "一般路段", "填方", "0", "1000", "0", "0" });
     };
     struct Case {
         const char* name;
@@ -229,12 +246,16 @@ TEST_F(MireldaTest, SheetsWithoutDataAreNamedAndWriteNoFile)
         const char* message;
     };
     const Case cases[] = {
-        {"intersections chosen, elements typed", elementsOnly, AlignmentSource::PointsOfIntersection, {"边坡参数.txt"},
-            "【断链参数】、【交点法参数】、【竖曲线参数】、【标准横断面设置】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件。"},
-        {"elements chosen", elementsOnly, AlignmentSource::LineElements, {"平曲线参数.txt", "边坡参数.txt"},
-            "【断链参数】、【竖曲线参数】、【标准横断面设置】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件。"},
-        {"blank workbook", [](project::Workbook&) {}, AlignmentSource::LineElements, {},
-            "【断链参数】、【线元法参数】、【竖曲线参数】、【标准横断面设置】、【左幅边坡】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件。"},
+        { "intersections chosen, elements typed", elementsOnly, AlignmentSource::PointsOfIntersection,
+            { "边坡参数.txt" },
+            "【断链参数】、【交点法参数】、【竖曲线参数】、【标准横断面设置】、【右幅边坡】、【点数据】表中没有数据，未"
+            "生成其参数文件。" },
+        { "elements chosen", elementsOnly, AlignmentSource::LineElements, { "平曲线参数.txt", "边坡参数.txt" },
+            "【断链参数】、【竖曲线参数】、【标准横断面设置】、【右幅边坡】、【点数据】表中没有数据，未生成其参数文件"
+            "。" },
+        { "blank workbook", [](project::Workbook&) {}, AlignmentSource::LineElements, {},
+            "【断链参数】、【线元法参数】、【竖曲线参数】、【标准横断面设置】、【左幅边坡】、【右幅边坡】、【点数据】表"
+            "中没有数据，未生成其参数文件。" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +279,7 @@ TEST_F(MireldaTest, SheetsWithoutDataAreNamedAndWriteNoFile)
 
 TEST_F(MireldaTest, ExistingRouteAsksBeforeItIsEmptied)
 {
-    Workbook([](project::Workbook& book) { Row(*book.Sheet("点数据"), 3, 2, {"P", "1", "2", "3"}); });
+    Workbook([](project::Workbook& book) { Row(*book.Sheet("点数据"), 3, 2, { "P", "1", "2", "3" }); });
     fs::create_directories(output / "子文件夹");
     std::ofstream(output / "旧.txt") << "old";
     const fs::path outside = dataRoot.parent_path() / "外面.txt";
@@ -297,12 +318,12 @@ TEST_F(MireldaTest, OverwritingWithoutAReadableWorkbookKeepsTheEarlierFiles)
 
 TEST_F(MireldaTest, RouteNamesThatLeaveTheDataFolderAreRefused)
 {
-    Workbook([](project::Workbook&) { });
+    Workbook([](project::Workbook&) {});
     const fs::path outside = dataRoot.parent_path() / "别处";
     fs::create_directories(outside);
     std::ofstream(outside / "重要.txt") << "keep";
     fs::create_symlink(outside, dataRoot / "参数文件" / "链接");
-    for (const char* name : {"..", ".", "a/b", "..\\x", "链接"}) {
+    for (const char* name : { "..", ".", "a/b", "..\\x", "链接" }) {
         SCOPED_TRACE(name);
         fakes.messages.Clear();
         EXPECT_FALSE(Convert(AlignmentSource::LineElements, name).completed);
@@ -328,14 +349,16 @@ TEST_F(MireldaTest, TheUsersWorkbookIsMadeFromTheBlankOneWhenFirstOpened)
     EXPECT_EQ(fakes.launcher.calls[0].target, ui::FromFsPath(MireldaWorkbookPath(dataRoot)));
     auto book = Saved();
     ASSERT_TRUE(book);
-    EXPECT_EQ(book->SheetNames(), (std::vector<std::string> {"断链参数", "交点法参数", "线元法参数", "竖曲线参数",
-                                      "标准横断面设置", "左幅超高加宽", "右幅超高加宽", "左幅边坡", "右幅边坡", "点数据"}));
+    EXPECT_EQ(book->SheetNames(),
+        (std::vector<std::string> { "断链参数", "交点法参数", "线元法参数", "竖曲线参数", "标准横断面设置",
+            "左幅超高加宽", "右幅超高加宽", "左幅边坡", "右幅边坡", "点数据" }));
     if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
     const auto csv = testsupport::SheetsAsCsv(MireldaWorkbookPath(dataRoot));
     ASSERT_TRUE(csv);
     EXPECT_EQ(csv->size(), 10u);
-    EXPECT_EQ(csv->at("线元法参数").at(1).rfind("序号,起点桩号,终点桩号,起点半径,终点半径,起点X,起点Y,起点方位角", 0), 0u);
+    EXPECT_EQ(
+        csv->at("线元法参数").at(1).rfind("序号,起点桩号,终点桩号,起点半径,终点半径,起点X,起点Y,起点方位角", 0), 0u);
     EXPECT_EQ(csv->at("点数据").at(0).rfind("点数据", 0), 0u);
 }
 

@@ -22,10 +22,10 @@ protected:
     testsupport::TempDataRoot root;
     testsupport::TestServices fakes;
     engine::NullUserPort sink;
-    engine::Mxk mxk {sink};
-    Workspace workspace {root.Path(), mxk};
-    AppContext context {workspace, mxk, fakes.services};
-    ui::ScreenHost screens {fakes.services.busy};
+    engine::Mxk mxk { sink };
+    Workspace workspace { root.Path(), mxk };
+    AppContext context { workspace, mxk, fakes.services };
+    ui::ScreenHost screens { fakes.services.busy };
 
     QPushButton* Button(QWidget& screen, const char* name)
     {
@@ -65,7 +65,7 @@ TEST_F(RouteDataScreenTest, ExportAndImportWorkOnTheCurrentProject)
     EXPECT_EQ(fakes.messages.Last().text, QStringLiteral("请选择一个项目！"));
 
     testsupport::MakeProject(root.Path(), QStringLiteral("P"),
-        {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}}});
+        { { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } } });
     workspace.SetCurrentProject(QStringLiteral("P"));
     Button(screen, "生成参数")->click();
     EXPECT_EQ(fakes.messages.Last().text, QStringLiteral("txt文本数据转换Excek表格数据完毕，请自行查看！"));

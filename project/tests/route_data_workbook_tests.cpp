@@ -12,14 +12,14 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 #include <sys/stat.h>
+#include <zip.h>
 
 #include <cmath>
-#include <functional>
-#include <variant>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <variant>
 
 namespace qv::project {
 namespace {
@@ -84,12 +84,12 @@ protected:
     testsupport::TestServices fakes;
     engine::UserPort& user = fakes.user;
     engine::NullUserPort sink;
-    engine::Mxk mxk {sink};
+    engine::Mxk mxk { sink };
 
     RouteDataPlace Project(const QString& name, const std::map<QString, QStringList>& files = {})
     {
         const QString folder = testsupport::MakeProject(root.Path(), name, files);
-        return {ui::ToFsPath(folder + QStringLiteral("/参数文件")), "K"};
+        return { ui::ToFsPath(folder + QStringLiteral("/参数文件")), "K" };
     }
     static QStringList Lines(const RouteDataPlace& place, const char* file)
     {
@@ -107,18 +107,19 @@ protected:
 TEST_F(RouteDataTest, ExportThenImportGivesTheSameParameterFiles)
 {
     const RouteDataPlace source = Project(QStringLiteral("源项目"),
-        {{QStringLiteral("平曲线参数.txt"),
-             {QStringLiteral("-153.1,100,3456789.123,456789.456,45.3015,0,-300"),
-                 QStringLiteral("100,350.5,3456800.5,456850.25,123.4512,-300,-300")}},
-            {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("0,100,0"), QStringLiteral("500,112.5,8000"), QStringLiteral("900,108,0")}},
-            {QStringLiteral("左横.txt"), {QStringLiteral("0,0,-2,-4"), QStringLiteral("800,1.5,-2.25,-4")}},
-            {QStringLiteral("右横.txt"), {QStringLiteral("0,0,-2,-4")}},
-            {QStringLiteral("左宽.txt"), {QStringLiteral("0,1,11.25,0.75")}},
-            {QStringLiteral("右宽.txt"), {QStringLiteral("0,1,11.25,0.75"), QStringLiteral("600,1,12,0.75")}}});
+        { { QStringLiteral("平曲线参数.txt"),
+              { QStringLiteral("-153.1,100,3456789.123,456789.456,45.3015,0,-300"),
+                  QStringLiteral("100,350.5,3456800.5,456850.25,123.4512,-300,-300") } },
+            { QStringLiteral("竖曲线参数.txt"),
+                { QStringLiteral("0,100,0"), QStringLiteral("500,112.5,8000"), QStringLiteral("900,108,0") } },
+            { QStringLiteral("左横.txt"), { QStringLiteral("0,0,-2,-4"), QStringLiteral("800,1.5,-2.25,-4") } },
+            { QStringLiteral("右横.txt"), { QStringLiteral("0,0,-2,-4") } },
+            { QStringLiteral("左宽.txt"), { QStringLiteral("0,1,11.25,0.75") } },
+            { QStringLiteral("右宽.txt"), { QStringLiteral("0,1,11.25,0.75"), QStringLiteral("600,1,12,0.75") } } });
     const ExchangeOutcome exported = ExportRouteData(source, user);
     ASSERT_TRUE(exported.completed) << fakes.messages.Texts().join("\n").toStdString();
     const fs::path workbook = source.parameterFolder / kRouteDataWorkbook;
-    EXPECT_EQ(exported.written, std::vector<fs::path> {workbook});
+    EXPECT_EQ(exported.written, std::vector<fs::path> { workbook });
     EXPECT_EQ(fakes.messages.Last().text, QStringLiteral("txt文本数据转换Excek表格数据完毕，请自行查看！"));
     EXPECT_EQ(fakes.messages.Last().title, QStringLiteral("错误提示"));
     ASSERT_EQ(fakes.launcher.calls.size(), 1u);
@@ -140,18 +141,20 @@ TEST_F(RouteDataTest, ExportThenImportGivesTheSameParameterFiles)
     fakes.messages.Clear();
     const ExchangeOutcome imported = ImportRouteData(target, mxk, user);
     ASSERT_TRUE(imported.completed) << fakes.messages.Texts().join("\n").toStdString();
-    EXPECT_EQ(fakes.messages.Texts(), QStringList {QStringLiteral("Excek表格数据转换txt文本数据完毕，请自行查看！")});
+    EXPECT_EQ(fakes.messages.Texts(), QStringList { QStringLiteral("Excek表格数据转换txt文本数据完毕，请自行查看！") });
     EXPECT_EQ(fakes.messages.Last().title, QStringLiteral("Quorvane提示"));
     EXPECT_EQ(Lines(target, "平曲线参数.txt"),
-        (QStringList {QStringLiteral("-153.100,100.000,3456789.1230,456789.4560,045.301500,0,-300"),
-            QStringLiteral("100.000,350.500,3456800.5000,456850.2500,123.451200,-300,-300")}));
+        (QStringList { QStringLiteral("-153.100,100.000,3456789.1230,456789.4560,045.301500,0,-300"),
+            QStringLiteral("100.000,350.500,3456800.5000,456850.2500,123.451200,-300,-300") }));
     EXPECT_EQ(Lines(target, "竖曲线参数.txt"),
-        (QStringList {QStringLiteral("0.000,100.0000,0"), QStringLiteral("500.000,112.5000,8000"),
-            QStringLiteral("900.000,108.0000,0")}));
-    EXPECT_EQ(Lines(target, "左横.txt"), (QStringList {QStringLiteral("0.000,0,-2,-4"), QStringLiteral("800.000,1.5,-2.25,-4")}));
-    EXPECT_EQ(Lines(target, "右横.txt"), (QStringList {QStringLiteral("0.000,0,-2,-4")}));
-    EXPECT_EQ(Lines(target, "左宽.txt"), (QStringList {QStringLiteral("0.000,1,11.25,0.75")}));
-    EXPECT_EQ(Lines(target, "右宽.txt"), (QStringList {QStringLiteral("0.000,1,11.25,0.75"), QStringLiteral("600.000,1,12,0.75")}));
+        (QStringList { QStringLiteral("0.000,100.0000,0"), QStringLiteral("500.000,112.5000,8000"),
+            QStringLiteral("900.000,108.0000,0") }));
+    EXPECT_EQ(Lines(target, "左横.txt"),
+        (QStringList { QStringLiteral("0.000,0,-2,-4"), QStringLiteral("800.000,1.5,-2.25,-4") }));
+    EXPECT_EQ(Lines(target, "右横.txt"), (QStringList { QStringLiteral("0.000,0,-2,-4") }));
+    EXPECT_EQ(Lines(target, "左宽.txt"), (QStringList { QStringLiteral("0.000,1,11.25,0.75") }));
+    EXPECT_EQ(Lines(target, "右宽.txt"),
+        (QStringList { QStringLiteral("0.000,1,11.25,0.75"), QStringLiteral("600.000,1,12,0.75") }));
 
     // The import saved the workbook with the azimuths in the other notation in column I.
     auto saved = Workbook::Open(target.parameterFolder / kRouteInputWorkbook, status);
@@ -166,14 +169,16 @@ TEST_F(RouteDataTest, ExportThenImportGivesTheSameParameterFiles)
 // A parameter file that cannot be read is not an empty table: the export names it and reports no success.
 TEST_F(RouteDataTest, ExportOfAnUnreadableParameterFileIsRefused)
 {
-    const RouteDataPlace place = Project(QStringLiteral("P"), {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}}});
+    const RouteDataPlace place = Project(
+        QStringLiteral("P"), { { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } } });
     fs::create_directory(place.parameterFolder / "左宽.txt");
     ASSERT_EQ(::mkfifo((place.parameterFolder / "右横.txt").c_str(), 0600), 0);
     const ExchangeOutcome exported = ExportRouteData(place, user);
     EXPECT_FALSE(exported.completed);
     EXPECT_TRUE(exported.written.empty());
     EXPECT_EQ(fakes.messages.Texts(),
-        QStringList {QString::fromStdString("无法读取文件：" + (place.parameterFolder / "右横.txt").string() + "（这不是普通文件）")});
+        QStringList { QString::fromStdString(
+            "无法读取文件：" + (place.parameterFolder / "右横.txt").string() + "（这不是普通文件）") });
     EXPECT_FALSE(fs::exists(place.parameterFolder / kRouteDataWorkbook));
     EXPECT_TRUE(fakes.launcher.calls.empty());
 }
@@ -183,14 +188,15 @@ TEST_F(RouteDataTest, ExportedWorkbookOpensInLibreOffice)
     if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
     const RouteDataPlace place = Project(QStringLiteral("P"),
-        {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
-            {QStringLiteral("左横.txt"), {QStringLiteral("0,0,-2,-4")}}});
+        { { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } },
+            { QStringLiteral("左横.txt"), { QStringLiteral("0,0,-2,-4") } } });
     ASSERT_TRUE(ExportRouteData(place, user).completed);
     const auto csv = testsupport::SheetsAsCsv(place.parameterFolder / kRouteDataWorkbook);
     ASSERT_TRUE(csv);
     ASSERT_EQ(csv->size(), 3u);
     EXPECT_EQ(csv->at("平曲线 ").at(0), "平曲线参数数据,,,,,,,,,0");
-    EXPECT_EQ(csv->at("平曲线 ").at(1), "序号,起点桩号,终点桩号,起点坐标X,起点坐标Y,起点方位角,起点半径,终点半径,备注,");
+    EXPECT_EQ(
+        csv->at("平曲线 ").at(1), "序号,起点桩号,终点桩号,起点坐标X,起点坐标Y,起点方位角,起点半径,终点半径,备注,");
     EXPECT_EQ(csv->at("平曲线 ").at(2), "1,K0+000.000,K0+100.000,1000.0000,2000.0000,090°00′00.00″,0,0,,");
     EXPECT_EQ(csv->at("竖曲线 ").at(1), "序号,变坡点桩号,变坡点高程,变坡点半径,备注");
     EXPECT_EQ(csv->at("超高加宽").at(0).rfind("横坡数据,", 0), 0u);
@@ -207,7 +213,7 @@ TEST_F(RouteDataTest, ChainModeComputesEachStartFromThePreviousElement)
     ASSERT_TRUE(book);
     Worksheet& sheet = *book->Sheet(kAlignmentSheet);
     sheet.SetNumber(1, 10, 1);
-    const double rows[3][4] = {{0, 100, 0, 0}, {100, 200, -300, -300}, {200, 300, 0, 0}};
+    const double rows[3][4] = { { 0, 100, 0, 0 }, { 100, 200, -300, -300 }, { 200, 300, 0, 0 } };
     for (int i = 0; i < 3; ++i) {
         sheet.SetNumber(3 + i, 2, rows[i][0]);
         sheet.SetNumber(3 + i, 3, rows[i][1]);
@@ -245,8 +251,9 @@ TEST_F(RouteDataTest, ChainModeComputesEachStartFromThePreviousElement)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("0.000,100.000,1000.0000,2000.0000,090.000000,0,0"));
     EXPECT_EQ(lines[1], QStringLiteral("100.000,200.000,1000.0000,2100.0000,090.000000,-300,-300"));
-    EXPECT_EQ(lines[2], QString::fromStdString("200.000,300.000," + round(arcEndX, 4) + "," + round(arcEndY, 4) + ","
-                            + engine::PatternText(arcEndDms, "000.000000") + ",0,0"));
+    EXPECT_EQ(lines[2],
+        QString::fromStdString("200.000,300.000," + round(arcEndX, 4) + "," + round(arcEndY, 4) + ","
+            + engine::PatternText(arcEndDms, "000.000000") + ",0,0"));
 }
 
 // Station texts are read as km·1000 + metres: metres written as 1000 count once, a sign survives.
@@ -256,7 +263,7 @@ TEST_F(RouteDataTest, StationTextsReadAsKilometresAndMetres)
     auto book = InputTemplate(place);
     ASSERT_TRUE(book);
     Worksheet& alignment = *book->Sheet(kAlignmentSheet);
-    const char* stations[2][2] = {{"-K0+050.000", "K0+1000.000"}, {"K0+1000.000", "K1+1000.000"}};
+    const char* stations[2][2] = { { "-K0+050.000", "K0+1000.000" }, { "K0+1000.000", "K1+1000.000" } };
     for (int i = 0; i < 2; ++i) {
         alignment.SetText(3 + i, 2, stations[i][0]);
         alignment.SetText(3 + i, 3, stations[i][1]);
@@ -274,7 +281,7 @@ TEST_F(RouteDataTest, StationTextsReadAsKilometresAndMetres)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-50.000,1000.000,"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1000.000,2000.000,"))) << lines[1].toStdString();
-    EXPECT_EQ(Lines(place, "竖曲线参数.txt"), QStringList{QStringLiteral("2000.000,100.0000,0")});
+    EXPECT_EQ(Lines(place, "竖曲线参数.txt"), QStringList { QStringLiteral("2000.000,100.0000,0") });
 }
 
 TEST(AzimuthCell, AngleTextsAreReadByDegreesMinutesAndSeconds)
@@ -283,13 +290,11 @@ TEST(AzimuthCell, AngleTextsAreReadByDegreesMinutesAndSeconds)
         const char* text;
         double dms;
     } cases[] = {
-        {"045°30′15.00″", 45.3015},
-        {"45°30'15.25\"", 45.301525},
-        {"45°3′5″", 45.0305}, // one-digit minutes and seconds stay minutes and seconds
-        {"45°30′", 45.30},
-        {"90°", 90},
-        {"DMS 0453015.00", 45.3015}, // digits in a row, as the angle-text conversion reads them
-        {" 45.3015", 45.3015}, // a number kept as text
+        { "045°30′15.00″", 45.3015 }, { "45°30'15.25\"", 45.301525 },
+        { "45°3′5″", 45.0305 }, // one-digit minutes and seconds stay minutes and seconds
+        { "45°30′", 45.30 }, { "90°", 90 },
+        { "DMS 0453015.00", 45.3015 }, // digits in a row, as the angle-text conversion reads them
+        { " 45.3015", 45.3015 }, // a number kept as text
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(AzimuthValue(CellValue::Text(c.text)), c.dms) << c.text;
@@ -305,8 +310,8 @@ TEST_F(RouteDataTest, AzimuthNotationsOfTheFirstRow)
         CellValue nextAzimuth; // F4, computed
     };
     const Case cases[] = {
-        {true, CellValue::Number(45.3015), CellValue::Text("045°30′15.00″")},
-        {false, CellValue::Text("045°30′15.00″"), CellValue::Number(45.3015)},
+        { true, CellValue::Number(45.3015), CellValue::Text("045°30′15.00″") },
+        { false, CellValue::Text("045°30′15.00″"), CellValue::Number(45.3015) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angleText ? "angle text" : "digits as text");
@@ -355,29 +360,29 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumberAndAppendNoth
             s.SetNumber(r, c, c == 4 ? 1000 : 0);
     };
     const Case cases[] = {
-        {"row 3 incomplete", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetNumber(3, 3, 100); },
-            "缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！"},
-        {"equal stations",
+        { "row 3 incomplete", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetNumber(3, 3, 100); },
+            "缺少数据，请检查线路参数【平曲线 】第3行数据的完整性,起始的7条数据必须完整！" },
+        { "equal stations",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 element(*b.Sheet(kAlignmentSheet), 4, 100, 100);
             },
-            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！"},
-        {"equal stations in different texts",
+            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！" },
+        { "equal stations in different texts",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 element(*b.Sheet(kAlignmentSheet), 4, 100, 0);
                 b.Sheet(kAlignmentSheet)->SetText(4, 3, "K0+100.000");
             },
-            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！"},
-        {"profile row without radius",
+            "缺少数据，请检查线路参数【平曲线 】第4行数据的完整性并且起终点桩号不能相同！" },
+        { "profile row without radius",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 b.Sheet(kProfileSheet)->SetNumber(3, 2, 0);
                 b.Sheet(kProfileSheet)->SetNumber(3, 3, 10);
             },
-            "缺少数据，请检查线路参数【竖曲线 】第3行数据的完整性！"},
-        {"right widths",
+            "缺少数据，请检查线路参数【竖曲线 】第3行数据的完整性！" },
+        { "right widths",
             [&](Workbook& b) {
                 element(*b.Sheet(kAlignmentSheet), 3, 0, 100);
                 Worksheet& s = *b.Sheet(kSectionSheet);
@@ -385,7 +390,7 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumberAndAppendNoth
                     s.SetNumber(4, c, 1);
                 s.SetNumber(5, 20, 200);
             },
-            "缺少数据，请检查线路参数【超高加宽-右线宽度】第5行数据的完整性！"},
+            "缺少数据，请检查线路参数【超高加宽-右线宽度】第5行数据的完整性！" },
     };
     int project = 0;
     for (const Case& c : cases) {
@@ -398,9 +403,9 @@ TEST_F(RouteDataTest, IncompleteRowsStopTheImportWithTheirRowNumberAndAppendNoth
         const std::string before = Bytes(place.parameterFolder / kRouteInputWorkbook);
         fakes.messages.Clear();
         EXPECT_FALSE(ImportRouteData(place, mxk, user).completed);
-        EXPECT_EQ(fakes.messages.Texts(), QStringList {QString::fromUtf8(c.message)});
+        EXPECT_EQ(fakes.messages.Texts(), QStringList { QString::fromUtf8(c.message) });
         EXPECT_EQ(fakes.messages.Last().title, QStringLiteral("错误提示"));
-        for (const char* file : {"平曲线参数.txt", "竖曲线参数.txt", "左横.txt", "右横.txt", "左宽.txt", "右宽.txt"})
+        for (const char* file : { "平曲线参数.txt", "竖曲线参数.txt", "左横.txt", "右横.txt", "左宽.txt", "右宽.txt" })
             EXPECT_TRUE(Lines(place, file).isEmpty()) << file;
         EXPECT_EQ(Bytes(place.parameterFolder / kRouteInputWorkbook), before); // not saved
     }
@@ -427,7 +432,7 @@ TEST_F(RouteDataTest, CellsThatAreNotNumbersAreNeverImportedAsNumbers)
         fill(*book);
         ASSERT_TRUE(book->Save());
         EXPECT_TRUE(ImportRouteData(place, mxk, user).completed);
-        EXPECT_EQ(Lines(place, "左横.txt"), QStringList {QStringLiteral("0.000,0,-2,-4.5")});
+        EXPECT_EQ(Lines(place, "左横.txt"), QStringList { QStringLiteral("0.000,0,-2,-4.5") });
     }
 
     struct Case {
@@ -436,24 +441,25 @@ TEST_F(RouteDataTest, CellsThatAreNotNumbersAreNeverImportedAsNumbers)
         const char* message;
     };
     const Case cases[] = {
-        {"NaN radius", [](const fs::path& p) { SetValueText(p, "G3", "nan"); },
-            "【平曲线 】G3单元格中的“NaN”不是数值，请改正后再转换！"},
-        {"infinite X", [](const fs::path& p) { SetValueText(p, "D3", "-inf"); },
-            "【平曲线 】D3单元格中的“-Inf”不是数值，请改正后再转换！"},
-        {"number too large", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 8, "1e400"); },
-            "【平曲线 】H3单元格中的“1e400”不是数值，请改正后再转换！"},
-        {"date as a station", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 2, "2020-01-01T00:00:00"); },
-            "【平曲线 】B3单元格中的“2020-01-01T00:00:00”不是数值，请改正后再转换！"},
-        {"words as an azimuth", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 6, "北偏东"); },
-            "【平曲线 】F3单元格中的“北偏东”不是数值，请改正后再转换！"},
-        {"date as a width, last table",
+        { "NaN radius", [](const fs::path& p) { SetValueText(p, "G3", "nan"); },
+            "【平曲线 】G3单元格中的“NaN”不是数值，请改正后再转换！" },
+        { "infinite X", [](const fs::path& p) { SetValueText(p, "D3", "-inf"); },
+            "【平曲线 】D3单元格中的“-Inf”不是数值，请改正后再转换！" },
+        { "number too large", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 8, "1e400"); },
+            "【平曲线 】H3单元格中的“1e400”不是数值，请改正后再转换！" },
+        { "date as a station",
+            [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 2, "2020-01-01T00:00:00"); },
+            "【平曲线 】B3单元格中的“2020-01-01T00:00:00”不是数值，请改正后再转换！" },
+        { "words as an azimuth", [&](Workbook& b) { b.Sheet(kAlignmentSheet)->SetLiteralText(3, 6, "北偏东"); },
+            "【平曲线 】F3单元格中的“北偏东”不是数值，请改正后再转换！" },
+        { "date as a width, last table",
             [&](Workbook& b) {
                 Worksheet& s = *b.Sheet(kSectionSheet);
                 for (int c = 20; c <= 23; ++c)
                     s.SetNumber(4, c, 1);
                 s.SetLiteralText(4, 22, "2020-01-01");
             },
-            "【超高加宽】V4单元格中的“2020-01-01”不是数值，请改正后再转换！"},
+            "【超高加宽】V4单元格中的“2020-01-01”不是数值，请改正后再转换！" },
     };
     int project = 0;
     for (const Case& c : cases) {
@@ -468,8 +474,8 @@ TEST_F(RouteDataTest, CellsThatAreNotNumbersAreNeverImportedAsNumbers)
             (*inFile)(place.parameterFolder / kRouteInputWorkbook);
         fakes.messages.Clear();
         EXPECT_FALSE(ImportRouteData(place, mxk, user).completed);
-        EXPECT_EQ(fakes.messages.Texts(), QStringList {QString::fromUtf8(c.message)});
-        for (const char* file : {"平曲线参数.txt", "左横.txt", "右宽.txt"})
+        EXPECT_EQ(fakes.messages.Texts(), QStringList { QString::fromUtf8(c.message) });
+        for (const char* file : { "平曲线参数.txt", "左横.txt", "右宽.txt" })
             EXPECT_TRUE(Lines(place, file).isEmpty()) << file;
     }
 }
@@ -496,8 +502,8 @@ TEST_F(RouteDataTest, FormulaWithoutItsResultStopsTheImport)
     fakes.messages.Clear();
     EXPECT_FALSE(ImportRouteData(place, mxk, user).completed);
     EXPECT_EQ(fakes.messages.Texts(),
-        QStringList {QStringLiteral("工作簿“线路参数录入.xlsx”的【平曲线 】C4等单元格中的公式还没有计算结果，"
-                                    "请先用表格程序打开并保存该工作簿，再进行转换！")});
+        QStringList { QStringLiteral("工作簿“线路参数录入.xlsx”的【平曲线 】C4等单元格中的公式还没有计算结果，"
+                                     "请先用表格程序打开并保存该工作簿，再进行转换！") });
     EXPECT_EQ(Lines(place, "平曲线参数.txt").size(), 2); // nothing appended
 }
 
@@ -523,13 +529,13 @@ TEST_F(RouteDataTest, MissingInputWorkbookOffersTheBlankOne)
     WorkbookStatus status;
     auto blank = Workbook::Open(path, status);
     ASSERT_TRUE(blank) << status.message;
-    EXPECT_EQ(blank->SheetNames(), (std::vector<std::string> {"平曲线 ", "竖曲线 ", "超高加宽"}));
+    EXPECT_EQ(blank->SheetNames(), (std::vector<std::string> { "平曲线 ", "竖曲线 ", "超高加宽" }));
     EXPECT_EQ(blank->Sheet(kAlignmentSheet)->Value(2, 8), CellValue::Text("终点半径"));
     EXPECT_EQ(blank->Sheet(kSectionSheet)->Value(3, 23), CellValue::Text("右宽3"));
     EXPECT_TRUE(blank->Sheet(kAlignmentSheet)->Value(3, 2).IsEmpty());
     // A slope typed into a blank row shows as the percentage the import reads; widths do not.
     const auto built = BuildRouteInputTemplate("K");
-    for (int column : {3, 4, 5, 9, 10, 11})
+    for (int column : { 3, 4, 5, 9, 10, 11 })
         EXPECT_EQ(built->Sheet(kSectionSheet)->CellStyle(10, column).numberFormat, "0.00%") << column;
     EXPECT_EQ(built->Sheet(kSectionSheet)->CellStyle(10, 15).numberFormat, "");
 

@@ -1,6 +1,6 @@
 // The workspace's paths and what it tells the engine.
-#include "project/workspace.h"
 #include "engine/mxk.h"
+#include "project/workspace.h"
 #include "tests/support/project_builder.h"
 #include "ui/fs_path.h"
 

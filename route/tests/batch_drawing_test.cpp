@@ -19,19 +19,21 @@ const std::vector<MeasuredPoint> kPoints = { { "P1", 1003, 2010, 4.75 }, { "P2",
 
 /// A straight route heading east from (X 1000, Y 2000), stations 0 to 100.
 struct DrawingFixture {
-    DrawingFixture()
-        : mxk(engineMessages)
-        , cad(cadMessages, application)
+    DrawingFixture() : mxk(engineMessages), cad(cadMessages, application)
     {
         const QString folder = testsupport::MakeProject(
             root.Path(), QStringLiteral("P"), { { QStringLiteral("平曲线参数.txt"), { "0,100,1000,2000,90,0,0" } } });
         mxk.SetParameterFolder(ui::ToFsPath(folder + QStringLiteral("/参数文件")));
         plan = ui::ToFsPath(folder + QStringLiteral("/计算结果/平面图【P】.dxf"));
     }
-    BatchDrawingOutcome Run(const BatchDrawingRequest& request) { return RunBatchDrawing(request, mxk, cad, user, progress); }
+    BatchDrawingOutcome Run(const BatchDrawingRequest& request)
+    {
+        return RunBatchDrawing(request, mxk, cad, user, progress);
+    }
     PlotPointsEnd Plot() { return PlotPoints(kPoints, plan, cad, user, progress); }
     const std::deque<Entity>& Model() { return application->ActiveDocument()->ModelSpace().Entities(); }
-    template <class T> std::vector<const T*> All()
+    template <class T>
+    std::vector<const T*> All()
     {
         std::vector<const T*> out;
         for (const Entity& e : Model())
@@ -45,7 +47,7 @@ struct DrawingFixture {
     engine::RecordingUserPort cadMessages;
     testsupport::FakeMessageService messages;
     testsupport::FakeLauncher launcher;
-    ui::WindowUserPort user{messages, launcher};
+    ui::WindowUserPort user { messages, launcher };
     engine::Mxk mxk;
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
     drawing::CadConnection cad;
@@ -94,7 +96,8 @@ TEST(BatchDrawing3d, OutOfRangeDrawsNothingAndABadStepIsRefused)
 
     f.progress.lines.clear();
     EXPECT_EQ(f.Run({ 150, 200, 0, 10, true, "K" }).end, BatchDrawingOutcome::End::Refused);
-    EXPECT_EQ(f.messages.Texts(), QStringList { QStringLiteral("起点桩号超出线路范围【K0+000～K0+100】，请重新输入！") });
+    EXPECT_EQ(
+        f.messages.Texts(), QStringList { QStringLiteral("起点桩号超出线路范围【K0+000～K0+100】，请重新输入！") });
     EXPECT_TRUE(f.progress.lines.empty());
     f.messages.messages.clear();
 
@@ -115,9 +118,11 @@ TEST(PlotPoints, IntoTheExistingPlanDrawingAndSaved)
     f.application->AddDocument(); // another drawing is open when the points are plotted
 
     EXPECT_EQ(f.Plot(), PlotPointsEnd::Plotted);
-    EXPECT_EQ(f.progress.lines, (std::vector<std::string> { "start 2", "1 1:1003,2010,4.75", "2 2:995.5,2050.25,5.5", "finish" }));
+    EXPECT_EQ(f.progress.lines,
+        (std::vector<std::string> { "start 2", "1 1:1003,2010,4.75", "2 2:995.5,2050.25,5.5", "finish" }));
     EXPECT_EQ(f.messages.Texts(),
-        (QStringList { QStringLiteral("您确定把点加载到平面图中并保存吗？"), QStringLiteral("点在平面图展点完毕，请自行查看！") }));
+        (QStringList { QStringLiteral("您确定把点加载到平面图中并保存吗？"),
+            QStringLiteral("点在平面图展点完毕，请自行查看！") }));
 
     const auto saved = drawing::ReadDxfFile(f.plan);
     std::vector<drawing::Vertex> points;

@@ -31,9 +31,8 @@ TEST(PointFile, ReadsNameYXZAndSetsIncompleteLinesApart)
     EXPECT_EQ(reading.file.points[0].x, 1010);
     EXPECT_EQ(reading.file.points[0].y, 2034.6);
     EXPECT_EQ(reading.file.points[0].z, 105);
-    EXPECT_EQ(reading.file.incompleteLines, (std::vector<std::int64_t>{3, 4}));
-    EXPECT_EQ(IncompleteLinesText(reading.file),
-              "第3、4行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！");
+    EXPECT_EQ(reading.file.incompleteLines, (std::vector<std::int64_t> { 3, 4 }));
+    EXPECT_EQ(IncompleteLinesText(reading.file), "第3、4行不是完整的点数据（点号,编码,Y,X,Z），这些行不参加反算！");
 
     const auto coordinates = ListLineCoordinates("P1,,12.5,30.5,4.75");
     ASSERT_TRUE(coordinates);
@@ -51,17 +50,17 @@ TEST(PointFile, APointWithoutElevationIsStillAPoint)
         bool point;
         double z;
     } cases[] = {
-        {"P1,,2034.6,1010,", true, 0},
-        {"P2,,2034.6,1010,abc", true, 0},
-        {"P3,,2034.6,1010,4.5m", true, 4.5},
-        {"点号,编码,Y,X,Z", false, 0},
-        {"P4,,2034.6,,105", false, 0},
+        { "P1,,2034.6,1010,", true, 0 },
+        { "P2,,2034.6,1010,abc", true, 0 },
+        { "P3,,2034.6,1010,4.5m", true, 4.5 },
+        { "点号,编码,Y,X,Z", false, 0 },
+        { "P4,,2034.6,,105", false, 0 },
     };
     testsupport::TempDataRoot folder;
     QDir().mkpath(folder.Outside());
     for (const auto& c : cases) {
         const auto path = ui::ToFsPath(folder.Outside() + QStringLiteral("/点.txt"));
-        ASSERT_TRUE(files::RewriteLines(path, {c.line}).ok());
+        ASSERT_TRUE(files::RewriteLines(path, { c.line }).ok());
         const auto reading = ReadPointFile(path);
         ASSERT_EQ(reading.file.points.size(), c.point ? 1u : 0u) << c.line;
         if (c.point) {
@@ -75,21 +74,26 @@ TEST(PointFile, APointWithoutElevationIsStillAPoint)
 // named at loading and left out, and the file is said not to be GBK text (UTF-8 when it is).
 TEST(PointFile, LinesThatAreNotGbkAreNamedAndLeftOut)
 {
-    const PointFile gbk = ParsePointFile(files::Utf8ToGbk("P1,,2034.6,1010,105\r\n").bytes + "P\xFF" "2,,2050,995,104.5\r\n");
+    const PointFile gbk = ParsePointFile(files::Utf8ToGbk("P1,,2034.6,1010,105\r\n").bytes
+        + "P\xFF"
+          "2,,2050,995,104.5\r\n");
     ASSERT_EQ(gbk.points.size(), 1u);
-    EXPECT_EQ(gbk.notGbkLines, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(gbk.notGbkLines, (std::vector<std::int64_t> { 2 }));
     EXPECT_TRUE(gbk.incompleteLines.empty());
     EXPECT_EQ(NotGbkLinesText(gbk),
-              "第2行含有不是GBK编码的字节：该文件不是GBK文本，请用文本编辑器另存为GBK（ANSI）编码后再打开。这些行不参加反算！");
+        "第2行含有不是GBK编码的字节：该文件不是GBK文本，请用文本编辑器另存为GBK（ANSI）编码后再打开。这些行不参加反算"
+        "！");
 
-    const PointFile utf8 = ParsePointFile("\xEF\xBB\xBF" "P1,,2034.6,1010,105\r\n点2,,2050,995,104.5\r\n");
+    const PointFile utf8 = ParsePointFile("\xEF\xBB\xBF"
+                                          "P1,,2034.6,1010,105\r\n点2,,2050,995,104.5\r\n");
     EXPECT_TRUE(utf8.utf8);
     EXPECT_NE(NotGbkLinesText(utf8).find("UTF-8"), std::string::npos);
 
     testsupport::TempDataRoot folder;
     QDir().mkpath(folder.Outside());
     const auto path = ui::ToFsPath(folder.Outside() + QStringLiteral("/点.txt"));
-    std::ofstream(path, std::ios::binary) << "P\xFF" "1,,2034.6,1010,105\r\n";
+    std::ofstream(path, std::ios::binary) << "P\xFF"
+                                             "1,,2034.6,1010,105\r\n";
     engine::RecordingUserPort user;
     const auto loaded = LoadPointFile(path, user);
     ASSERT_TRUE(loaded);
@@ -114,13 +118,14 @@ TEST(InverseBatch, WritesAllTenColumnsByteForByte)
     const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
     engine::RecordingUserPort user;
     engine::RecordingProgress progress;
-    const auto outcome = RunInverseBatch({reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder())}, f.mxk,
-                                         user, progress);
+    const auto outcome = RunInverseBatch(
+        { reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()) }, f.mxk, user, progress);
     EXPECT_FALSE(outcome.incomplete);
     EXPECT_EQ(outcome.rows, 3);
-    EXPECT_EQ(progress.lines, (std::vector<std::string>{"start 3", "1 1:1010,2034.6,105", "2 2:995,2050,104.5",
-                                                        "3 3:5000,5000,0", "finish"}));
-    EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>>{{"提示", kInverseBatchDoneText}}));
+    EXPECT_EQ(progress.lines,
+        (std::vector<std::string> {
+            "start 3", "1 1:1010,2034.6,105", "2 2:995,2050,104.5", "3 3:5000,5000,0", "finish" }));
+    EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>> { { "提示", kInverseBatchDoneText } }));
     EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))), Fixture("batch_inverse.csv"));
 }
 
@@ -128,11 +133,11 @@ TEST(InverseBatch, WritesAllTenColumnsByteForByte)
 // message coming again at every pass of every point.
 TEST(InverseBatch, AnAlignmentWithoutElementsIsToldOnce)
 {
-    ScreenFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {}}});
+    ScreenFixture f(std::map<QString, QStringList> { { QStringLiteral("平曲线参数.txt"), {} } });
     const auto reading = ReadPointFile(ui::ToFsPath(kPointFile));
     engine::NullProgress progress;
-    const auto outcome = RunInverseBatch({reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder())}, f.mxk,
-                                         f.services.user, progress);
+    const auto outcome = RunInverseBatch(
+        { reading.file.points, 3, "K", ui::ToFsPath(f.workspace.ResultFolder()) }, f.mxk, f.services.user, progress);
     EXPECT_EQ(outcome.rows, 3);
     EXPECT_EQ(f.engineMessages.messages.size(), 1u);
     const auto lines = files::ReadLines(outcome.file).lines;
@@ -200,15 +205,16 @@ TEST(InverseScreen, OpensAMeasuredPointFileAndRunsTheBatch)
     ASSERT_EQ(messages.messages.size(), 2u);
     EXPECT_EQ(messages.messages[0].title, QStringLiteral("数据提示"));
     EXPECT_EQ(messages.messages[0].text,
-              QStringLiteral("反算坐标txt文本、dat数据格式如下:     \r\n序号,(编码),Y,X,Z            \r\n"
-                             "序号,(编码),Y,X,Z            \r\n序号,(编码),Y,X,Z            \r\n   "));
+        QStringLiteral("反算坐标txt文本、dat数据格式如下:     \r\n序号,(编码),Y,X,Z            \r\n"
+                       "序号,(编码),Y,X,Z            \r\n序号,(编码),Y,X,Z            \r\n   "));
     EXPECT_EQ(messages.Last().text, QStringLiteral("不支持的文件格式，只支持txt、dat格式数据！"));
     EXPECT_EQ(messages.Last().title, QStringLiteral("警告"));
     EXPECT_EQ(messages.Last().icon, ui::MessageIcon::Critical);
     ASSERT_EQ(f.services.fileDialogs.requests.size(), 1u);
     EXPECT_EQ(f.services.fileDialogs.requests[0].caption, QStringLiteral("选择项目文件"));
     EXPECT_EQ(f.services.fileDialogs.requests[0].folder, f.workspace.ProjectFolder());
-    EXPECT_EQ(f.services.fileDialogs.requests[0].filter, QStringLiteral("测量数据文件(*.dat *.DAT);;文本文件(*.txt *.TXT)"));
+    EXPECT_EQ(
+        f.services.fileDialogs.requests[0].filter, QStringLiteral("测量数据文件(*.dat *.DAT);;文本文件(*.txt *.TXT)"));
 
     // Instruments name their files in capitals.
     messages.Clear();
@@ -244,7 +250,7 @@ TEST(InverseScreen, BatchBeforeAnyFileWritesTheHeaderOnly)
     InverseScreen screen(f.context);
     Click(screen, "批量反算");
     EXPECT_EQ(FileBytes(f.ResultFile(QStringLiteral("批量反算1.csv"))),
-              Fixture("batch_inverse.csv").substr(0, Fixture("batch_inverse.csv").find("\r\n") + 2));
+        Fixture("batch_inverse.csv").substr(0, Fixture("batch_inverse.csv").find("\r\n") + 2));
     EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("批量反算计算完毕，请自行查看表格！"));
 }
 
@@ -252,7 +258,8 @@ TEST(InverseScreen, BatchBeforeAnyFileWritesTheHeaderOnly)
 // at 1000, and the walk must not start from the stale station 0.
 TEST(InverseScreen, WalksFromTheAlignmentsCurrentStart)
 {
-    ScreenFixture f(std::map<QString, QStringList>{{QStringLiteral("平曲线参数.txt"), {QStringLiteral("1000,1100,1000,2000,90,0,0")}}});
+    ScreenFixture f(std::map<QString, QStringList> {
+        { QStringLiteral("平曲线参数.txt"), { QStringLiteral("1000,1100,1000,2000,90,0,0") } } });
     InverseScreen screen(f.context);
     Find<QLineEdit>(screen, "UU")->setText(QStringLiteral("1000"));
     Find<QLineEdit>(screen, "VV")->setText(QStringLiteral("2050"));

@@ -2,9 +2,9 @@
 // drawing and the folder button.
 #include "route/plan_drawing_screen.h"
 
-#include "tests/support/screen_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/project_builder.h"
+#include "tests/support/screen_fixture.h"
 #include "ui/window_user_port.h"
 
 #include <QCheckBox>
@@ -96,7 +96,8 @@ TEST(PlanDrawingScreen, DrawnAgainIsOnePlan)
     for (const drawing::Entity& e : plan.ModelSpace().Entities())
         if (const auto* reference = e.As<drawing::BlockReference>())
             ++references[reference->name];
-    EXPECT_EQ(references, (std::map<std::string, int> { { "公里标", 2 }, { "线元要素表", 1 } })); // K0, K1 and one table
+    EXPECT_EQ(
+        references, (std::map<std::string, int> { { "公里标", 2 }, { "线元要素表", 1 } })); // K0, K1 and one table
 
     // The table: its title, one header row and one row per element, each cell once.
     const drawing::Block* table = plan.FindBlock(kElementTableBlockName);

@@ -20,12 +20,10 @@ using drawing::Entity;
 /// A project on disk with the given element lines, an engine on it and a headless CAD application.
 struct PlanFixture {
     explicit PlanFixture(const QStringList& elements)
-        : mxk(engineMessages)
-        , application(std::make_shared<drawing::CadApplication>())
-        , cad(cadMessages, application)
+        : mxk(engineMessages), application(std::make_shared<drawing::CadApplication>()), cad(cadMessages, application)
     {
-        const QString folder
-            = testsupport::MakeProject(root.Path(), QStringLiteral("P"), { { QStringLiteral("平曲线参数.txt"), elements } });
+        const QString folder = testsupport::MakeProject(
+            root.Path(), QStringLiteral("P"), { { QStringLiteral("平曲线参数.txt"), elements } });
         mxk.SetParameterFolder(ui::ToFsPath(folder + QStringLiteral("/参数文件")));
     }
 
@@ -38,7 +36,8 @@ struct PlanFixture {
     drawing::Document& Document() { return *application->ActiveDocument(); }
     const std::deque<Entity>& Model() { return Document().ModelSpace().Entities(); }
 
-    template <class T> std::vector<const Entity*> All(const std::deque<Entity>& entities)
+    template <class T>
+    std::vector<const Entity*> All(const std::deque<Entity>& entities)
     {
         std::vector<const Entity*> out;
         for (const Entity& e : entities)
@@ -74,7 +73,7 @@ TEST(PlanDrawing, SpiralHasAVertexPerWholeMetreAndTheEndTwice)
     const std::vector<double> v = SpiralVertices(f.mxk, spiral, 0);
     // Stored start, 11 … 50, then 50 again: 42 vertices, 2·(50 − 10) + 4 doubles.
     ASSERT_EQ(v.size(), 84u);
-    EXPECT_DOUBLE_EQ(v[0], 2000);   // drawing x = Y0
+    EXPECT_DOUBLE_EQ(v[0], 2000); // drawing x = Y0
     EXPECT_DOUBLE_EQ(v[1], 1010.4); // drawing y = X0
     f.mxk.PointAtStation(11, 0, 90);
     EXPECT_DOUBLE_EQ(v[2], f.mxk.centrePoint().y);
@@ -186,7 +185,8 @@ TEST(PlanDrawing, SmallRouteDrawsElementsEdgesLabelsAndTable)
     // table's definition and after its insertion; the viewports regenerate once (marker block).
     const drawing::CallLog& log = f.application->Log();
     const auto updates = log.Named("Update");
-    EXPECT_EQ(std::count_if(updates.begin(), updates.end(), [](const drawing::CadCall& c) { return c.handle == 0; }), 5);
+    EXPECT_EQ(
+        std::count_if(updates.begin(), updates.end(), [](const drawing::CadCall& c) { return c.handle == 0; }), 5);
     EXPECT_EQ(log.Named("ZoomExtents").size(), 5u + 3);
     EXPECT_EQ(log.Named("Regen").size(), 1u);
 
@@ -235,7 +235,8 @@ TEST(PlanDrawing, RefusesAMistypedStationBeforeDrawingNamingTheElement)
         QStringList elements;
         std::string message;
     } cases[] = {
-        { { "0,100000000,1000,2000,0,0,0" }, "第1个线元（K0+000～K100000+000）使平面图的十米桩超过100000个，请检查它的桩号！" },
+        { { "0,100000000,1000,2000,0,0,0" },
+            "第1个线元（K0+000～K100000+000）使平面图的十米桩超过100000个，请检查它的桩号！" },
         { { "0,100,1000,2000,0,0,0", "100,1e17,1100,2000,0,0,0" },
             "第2个线元（K0+100～K100000000000000+000）使平面图的十米桩超过100000个，请检查它的桩号！" },
         { { "-1e8,100,1000,2000,0,0,0", "100,200,1100,2000,0,0,0" },

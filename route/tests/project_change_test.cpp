@@ -45,11 +45,11 @@ struct MainScreenFixture : ScreenFixture {
 
     // A second project, from 3.2 to 200, listed before the main screen starts.
     QString second = MakeProject(root.Path(), QStringLiteral("B"),
-        {{QStringLiteral("平曲线参数.txt"), {QStringLiteral("3.2,200,1000,2000,90,0,0")}},
-         {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("0,100,0"), QStringLiteral("200,110,0")}}});
+        { { QStringLiteral("平曲线参数.txt"), { QStringLiteral("3.2,200,1000,2000,90,0,0") } },
+            { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("0,100,0"), QStringLiteral("200,110,0") } } });
     std::shared_ptr<drawing::CadApplication> application = std::make_shared<drawing::CadApplication>();
-    drawing::CadConnection cad{services.user, application};
-    project::MainScreen main{context, QStringLiteral("/nonexistent/qvne.ini")};
+    drawing::CadConnection cad { services.user, application };
+    project::MainScreen main { context, QStringLiteral("/nonexistent/qvne.ini") };
 };
 
 TEST(ProjectChange, KeepsTheOpenScreensAndRefreshesWhatComesFromTheProject)

@@ -21,7 +21,10 @@ namespace {
 
 using namespace testsupport;
 
-QString Box(QWidget& screen, const char* name) { return Find<QLineEdit>(screen, name)->text(); }
+QString Box(QWidget& screen, const char* name)
+{
+    return Find<QLineEdit>(screen, name)->text();
+}
 void Type(QWidget& screen, const char* name, const char* text)
 {
     QLineEdit* box = Find<QLineEdit>(screen, name);
@@ -34,7 +37,7 @@ TEST(RouteToolScreens, OpenWithoutAProject)
     ScreenFixture fixture;
     ui::ScreenHost host(fixture.services.services.busy);
     RegisterScreens(host, fixture.context);
-    for (const char* name : {"正反", "揪心", "曲参", "单线元", "交点线元"}) {
+    for (const char* name : { "正反", "揪心", "曲参", "单线元", "交点线元" }) {
         const QString screen = QString::fromUtf8(name);
         ASSERT_TRUE(host.IsRegistered(screen)) << name;
         EXPECT_FALSE(host.NeedsProject(screen)) << name;
@@ -61,8 +64,8 @@ TEST(RouteToolScreens, ElementCalcChainsElements)
     ScreenFixture fixture;
     ElementCalcScreen screen(fixture.context);
     EXPECT_EQ(Box(screen, "PD"), QStringLiteral("0"));
-    const std::pair<const char*, const char*> element[] = {{"KK1", "0"}, {"KK2", "30"}, {"XXX", "1000"},
-        {"YYY", "2000"}, {"MMM", "90"}, {"BBB", "0100"}, {"CCC", "-300"}};
+    const std::pair<const char*, const char*> element[] = { { "KK1", "0" }, { "KK2", "30" }, { "XXX", "1000" },
+        { "YYY", "2000" }, { "MMM", "90" }, { "BBB", "0100" }, { "CCC", "-300" } };
     for (const auto& [name, text] : element)
         Type(screen, name, text);
     EXPECT_EQ(Box(screen, "PK"), QStringLiteral("30")); // the end station is copied
@@ -76,7 +79,7 @@ TEST(RouteToolScreens, ElementCalcChainsElements)
     EXPECT_EQ(Box(screen, "KK1"), QStringLiteral("30"));
     EXPECT_EQ(Box(screen, "XXX"), x);
     EXPECT_EQ(Box(screen, "MMM"), QString::fromStdString(engine::AngleTextToDmsText(azimuth.toStdString())));
-    for (const char* cleared : {"KK2", "BBB", "CCC", "PK"})
+    for (const char* cleared : { "KK2", "BBB", "CCC", "PK" })
         EXPECT_TRUE(Box(screen, cleared).isEmpty()) << cleared;
 
     Click(screen, "清空");
@@ -102,8 +105,9 @@ TEST(RouteToolScreens, PiElementsOptionsConversionAndSavedFile)
 
     Click(screen, "保存");
     EXPECT_EQ(fixture.services.messages.Last().text, QStringLiteral("您输入的数据有空缺，检查数据的完整性！"));
-    const std::pair<const char*, const char*> inputs[] = {{"Text1", "1000"}, {"Text2", "5000"}, {"Text3", "3000"},
-        {"Text4", "0"}, {"Text5", "100"}, {"Text6", "0"}, {"Text7", "150"}, {"Text8", "0"}, {"Text10", "500"}};
+    const std::pair<const char*, const char*> inputs[]
+        = { { "Text1", "1000" }, { "Text2", "5000" }, { "Text3", "3000" }, { "Text4", "0" }, { "Text5", "100" },
+              { "Text6", "0" }, { "Text7", "150" }, { "Text8", "0" }, { "Text10", "500" } };
     for (const auto& [name, text] : inputs)
         Type(screen, name, text);
     Click(screen, "计算转换");
@@ -158,13 +162,14 @@ TEST(RouteToolScreens, SpiralSolveExampleFilesAndHelp)
     Click(screen, "保存数据");
     Click(screen, "保存结果");
     const auto lines = [&](const char* name) {
-        return files::ReadLines(ui::ToFsPath(fixture.root.Path() + QStringLiteral("/") + QString::fromUtf8(name))).lines;
+        return files::ReadLines(ui::ToFsPath(fixture.root.Path() + QStringLiteral("/") + QString::fromUtf8(name)))
+            .lines;
     };
     EXPECT_EQ(lines("揪心曲线参数.txt").at(4), std::string(30, ' ') + "2026/12/13 14:05:09星期日");
     EXPECT_EQ(lines("揪心曲线结果.txt").at(1), "2026/12/13 14:05:09星期日");
 
     Click(screen, "数据清除");
-    for (const char* name : {"X1", "Y1", "R1", "X2", "Y2", "R2", "L", "A", "O", "Q1", "Q2"})
+    for (const char* name : { "X1", "Y1", "R1", "X2", "Y2", "R2", "L", "A", "O", "Q1", "Q2" })
         EXPECT_TRUE(Box(screen, name).isEmpty()) << name;
     Click(screen, "导入数据");
     EXPECT_EQ(Box(screen, "X1"), QStringLiteral("91412.164"));
@@ -172,7 +177,8 @@ TEST(RouteToolScreens, SpiralSolveExampleFilesAndHelp)
 
     Click(screen, "帮助");
     EXPECT_EQ(fixture.services.messages.Last().title, QStringLiteral("Quorvane"));
-    EXPECT_TRUE(fixture.services.messages.Last().text.startsWith(QStringLiteral("            现在时刻：2026/12/13 14:05:09星期日")));
+    EXPECT_TRUE(fixture.services.messages.Last().text.startsWith(
+        QStringLiteral("            现在时刻：2026/12/13 14:05:09星期日")));
 }
 
 } // namespace

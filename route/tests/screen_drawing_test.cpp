@@ -80,7 +80,8 @@ TEST(ScreenDrawing, ARunningDrawingRefusesTheOtherScreensDrawingButtons)
     PlanDrawingScreen plan(f.context);
     const QString busy = QString::fromUtf8(drawing::kDrawingBusyText);
 
-    window.buttons = { inverse.PlotPointsButton(), Find<QPushButton>(plan, "平面图绘制"), Find<QPushButton>(plan, "查看平面图") };
+    window.buttons
+        = { inverse.PlotPointsButton(), Find<QPushButton>(plan, "平面图绘制"), Find<QPushButton>(plan, "查看平面图") };
     f.services.messages.Clear();
     Click(threeD, "批量成图");
     ASSERT_TRUE(window.clicked);
@@ -145,7 +146,7 @@ TEST(ScreenDrawing, InversePlotsTheLoadedPoints)
     ASSERT_FALSE(screen.Points().empty());
     f.services.messages.Clear();
     f.services.messages.AnswerNext(ui::MessageAnswer::Cancel); // no plan drawing: go on in the open drawing
-    f.services.messages.AnswerNext(ui::MessageAnswer::Ok);     // and save it as the plan drawing
+    f.services.messages.AnswerNext(ui::MessageAnswer::Ok); // and save it as the plan drawing
     Click(screen, "展点");
     EXPECT_EQ(f.Count("AddPoint"), screen.Points().size());
     EXPECT_TRUE(QFile::exists(f.workspace.PlanDrawingPath()));

@@ -42,12 +42,12 @@ TEST(ThreeDBatch, WritesTheTableOfEveryModeByteForByte)
     };
     const Case cases[] = {
         // 25 is off the grid: the last row is 20.
-        {"3D, 0 to 25 by 10", 0, 25, 5, 10, ThreeDMode::ThreeD, "批量坐标1 [0--25].csv", "batch_3d_0_25.csv", 3, 20},
-        {"coordinates downwards", 30, 5, -2.5, -10, ThreeDMode::Coordinates, "批量坐标1 [30--5].csv",
-         "batch_coordinates_down.csv", 3, 10},
+        { "3D, 0 to 25 by 10", 0, 25, 5, 10, ThreeDMode::ThreeD, "批量坐标1 [0--25].csv", "batch_3d_0_25.csv", 3, 20 },
+        { "coordinates downwards", 30, 5, -2.5, -10, ThreeDMode::Coordinates, "批量坐标1 [30--5].csv",
+            "batch_coordinates_down.csv", 3, 10 },
         // The profile ends at 100: the row of 110 is written with the out-of-range text, then the run ends.
-        {"elevation past the profile", 80, 130, 7, 10, ThreeDMode::Elevation, "批量坐标1 [80--130].csv",
-         "batch_elevation_stop.csv", 4, 100},
+        { "elevation past the profile", 80, 130, 7, 10, ThreeDMode::Elevation, "批量坐标1 [80--130].csv",
+            "batch_elevation_stop.csv", 4, 100 },
     };
     for (const auto& c : cases) {
         ScreenFixture f;
@@ -92,8 +92,9 @@ TEST(ThreeDBatch, RowsLeftOutAreToldAndNotCounted)
     const auto outcome = RunBatch(request, f.mxk, user, progress);
     EXPECT_EQ(outcome.rows, 0);
     EXPECT_TRUE(outcome.writeFailed);
-    EXPECT_EQ(user.messages, (std::vector<std::pair<std::string, std::string>>{
-                                 {"错误提示", "有3行没有写入结果文件：字符“²”不能保存到文本文件中，请改用其他字符！"}}));
+    EXPECT_EQ(user.messages,
+        (std::vector<std::pair<std::string, std::string>> {
+            { "错误提示", "有3行没有写入结果文件：字符“²”不能保存到文本文件中，请改用其他字符！" } }));
     EXPECT_EQ(files::ReadLines(outcome.file).lines.size(), 1u); // the header
 }
 
@@ -104,7 +105,8 @@ TEST(ThreeDBatch, ASecondRunOfTheSameRangeTakesTheNextNumber)
     RunBatch(Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates), f.mxk, f.services.user, progress);
     const auto second = RunBatch(Request(f, 0, 20, 0, 10, ThreeDMode::Coordinates), f.mxk, f.services.user, progress);
     EXPECT_EQ(ui::FromFsPath(second.file.filename()), QStringLiteral("批量坐标2 [0--20].csv"));
-    EXPECT_EQ(f.ResultFiles(), (QStringList{QStringLiteral("批量坐标1 [0--20].csv"), QStringLiteral("批量坐标2 [0--20].csv")}));
+    EXPECT_EQ(f.ResultFiles(),
+        (QStringList { QStringLiteral("批量坐标1 [0--20].csv"), QStringLiteral("批量坐标2 [0--20].csv") }));
 }
 
 TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
@@ -112,7 +114,8 @@ TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
     const struct {
         const char* name;
         double a, b, h;
-    } cases[] = {{"zero step", 0, 20, 0}, {"step against the range", 0, 20, -10}, {"start above the end", 20, 0, 10}};
+    } cases[]
+        = { { "zero step", 0, 20, 0 }, { "step against the range", 0, 20, -10 }, { "start above the end", 20, 0, 10 } };
     for (const auto& c : cases) {
         ScreenFixture f;
         engine::RecordingUserPort user;
@@ -132,8 +135,8 @@ TEST(ThreeDBatch, RefusesRangesThatCannotBeWalkedWithoutWritingAFile)
 TEST(ThreeDBatch, RefusesAFirstStationOutsideWhatItsModeComputes)
 {
     const std::map<QString, QStringList> shortProfile = {
-        {QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
-        {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("0,100,0"), QStringLiteral("50,105,0")}},
+        { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } },
+        { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("0,100,0"), QStringLiteral("50,105,0") } },
     };
     const struct {
         const char* name;
@@ -141,11 +144,14 @@ TEST(ThreeDBatch, RefusesAFirstStationOutsideWhatItsModeComputes)
         ThreeDMode mode;
         const char* refusal; ///< null: the batch runs
     } cases[] = {
-        {"coordinates past the end", 120, 150, 10, ThreeDMode::Coordinates, "起点桩号超出线路范围【K0+000～K0+100】，请重新输入！"},
-        {"3D before the start, downwards", -10, -30, -10, ThreeDMode::ThreeD, "起点桩号超出线路范围【K0+000～K0+100】，请重新输入！"},
-        {"elevation past the profile", 60, 80, 10, ThreeDMode::Elevation, "起点桩号超出线路范围【K0+000～K0+050】，请重新输入！"},
-        {"coordinates past the profile", 60, 80, 10, ThreeDMode::Coordinates, nullptr},
-        {"3D past the profile", 60, 80, 10, ThreeDMode::ThreeD, nullptr},
+        { "coordinates past the end", 120, 150, 10, ThreeDMode::Coordinates,
+            "起点桩号超出线路范围【K0+000～K0+100】，请重新输入！" },
+        { "3D before the start, downwards", -10, -30, -10, ThreeDMode::ThreeD,
+            "起点桩号超出线路范围【K0+000～K0+100】，请重新输入！" },
+        { "elevation past the profile", 60, 80, 10, ThreeDMode::Elevation,
+            "起点桩号超出线路范围【K0+000～K0+050】，请重新输入！" },
+        { "coordinates past the profile", 60, 80, 10, ThreeDMode::Coordinates, nullptr },
+        { "3D past the profile", 60, 80, 10, ThreeDMode::ThreeD, nullptr },
     };
     for (const auto& c : cases) {
         ScreenFixture f(shortProfile);
@@ -167,19 +173,19 @@ TEST(ThreeDBatch, RefusesAFirstStationOutsideWhatItsModeComputes)
 
 TEST(ThreeD, ProposesTheBatchRangeOnTheTensInsideTheCommonRange)
 {
-    EXPECT_EQ(engine::ProposeBatchRange({3.2, 96.8}).first, 10);
-    EXPECT_EQ(engine::ProposeBatchRange({3.2, 96.8}).last, 90);
-    EXPECT_EQ(engine::ProposeBatchRange({20, 96.8}).first, 20);
-    EXPECT_EQ(engine::ProposeBatchRange({-15, -1}).first, -10);
-    EXPECT_EQ(engine::ProposeBatchRange({-15, -1}).last, -10);
+    EXPECT_EQ(engine::ProposeBatchRange({ 3.2, 96.8 }).first, 10);
+    EXPECT_EQ(engine::ProposeBatchRange({ 3.2, 96.8 }).last, 90);
+    EXPECT_EQ(engine::ProposeBatchRange({ 20, 96.8 }).first, 20);
+    EXPECT_EQ(engine::ProposeBatchRange({ -15, -1 }).first, -10);
+    EXPECT_EQ(engine::ProposeBatchRange({ -15, -1 }).last, -10);
 }
 
 // ---- The screen ------------------------------------------------------------------------------
 
 TEST(ThreeDScreen, OpensWithTheCommonRangeAndItsProposedBatchRange)
 {
-    ScreenFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,96.8,1000,2000,90,0,0")}},
-                    {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("3.2,100,0"), QStringLiteral("200,110,0")}}});
+    ScreenFixture f({ { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,96.8,1000,2000,90,0,0") } },
+        { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("3.2,100,0"), QStringLiteral("200,110,0") } } });
     ThreeDScreen screen(f.context);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Quorvane--三维计算"));
     EXPECT_EQ(Find<QLabel>(screen, "Label13")->text(), QStringLiteral("【K0+003.200～K0+096.800】"));
@@ -192,12 +198,13 @@ TEST(ThreeDScreen, OpensWithTheCommonRangeAndItsProposedBatchRange)
 
 TEST(ThreeDScreen, ToldWhenAlignmentAndProfileDoNotOverlap)
 {
-    ScreenFixture f({{QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
-                    {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("200,100,0"), QStringLiteral("300,110,0")}}});
+    ScreenFixture f({ { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } },
+        { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("200,100,0"), QStringLiteral("300,110,0") } } });
     ThreeDScreen screen(f.context);
     EXPECT_EQ(Find<QLabel>(screen, "Label13")->text(), QStringLiteral("【平：K0+000.000---K0+100.000】"));
     ASSERT_EQ(f.services.messages.messages.size(), 1u);
-    EXPECT_EQ(f.services.messages.Last().text, QStringLiteral("错误提示：请检查项目的平竖曲线参数，它们的桩号没有交集！"));
+    EXPECT_EQ(
+        f.services.messages.Last().text, QStringLiteral("错误提示：请检查项目的平竖曲线参数，它们的桩号没有交集！"));
     EXPECT_EQ(f.services.messages.Last().title, QStringLiteral("错误提示"));
 }
 

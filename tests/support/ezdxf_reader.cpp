@@ -14,8 +14,8 @@ std::optional<std::string> RunEzdxf(const std::string& script, const std::filesy
     const std::filesystem::path scriptPath = path.parent_path() / "check.py";
     std::ofstream(scriptPath) << script;
     const std::filesystem::path outPath = path.parent_path() / "out.txt";
-    const std::string command = "/usr/bin/python3 '" + scriptPath.string() + "' '" + path.string() + "' > '"
-        + outPath.string() + "' 2>&1";
+    const std::string command
+        = "/usr/bin/python3 '" + scriptPath.string() + "' '" + path.string() + "' > '" + outPath.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::string out = files::ReadBytes(outPath).bytes;
     if (status != 0)

@@ -87,7 +87,10 @@ public:
     {
         return Take({ caption, folder, filter });
     }
-    QString ExistingFolder(const QString& caption, const QString& folder) override { return Take({ caption, folder, {} }); }
+    QString ExistingFolder(const QString& caption, const QString& folder) override
+    {
+        return Take({ caption, folder, {} });
+    }
     QString SaveFileName(const QString& caption, const QString& suggested, const QString& filter) override
     {
         return Take({ caption, suggested, filter });

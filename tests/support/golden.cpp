@@ -35,9 +35,9 @@ std::string CompareWithGolden(const std::string& actual, const std::filesystem::
     for (std::size_t i = 0; i < at; ++i)
         line += expected[i] == '\n';
     std::ostringstream difference;
-    difference << golden.string() << " differs at byte " << at << " (line " << line << "): expected "
-               << expected.size() << " bytes, got " << actual.size() << "; expected \""
-               << expected.substr(at, 60) << "\", got \"" << actual.substr(at, 60) << "\"";
+    difference << golden.string() << " differs at byte " << at << " (line " << line << "): expected " << expected.size()
+               << " bytes, got " << actual.size() << "; expected \"" << expected.substr(at, 60) << "\", got \""
+               << actual.substr(at, 60) << "\"";
     return difference.str();
 }
 

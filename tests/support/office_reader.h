@@ -1,6 +1,7 @@
 #pragma once
 // Reads workbooks with an independent program, LibreOffice Calc, to check that what we write opens
-// elsewhere: every sheet converted to UTF-8 CSV, cells as shown (number formats applied). Tests skip when soffice is not installed.
+// elsewhere: every sheet converted to UTF-8 CSV, cells as shown (number formats applied). Tests skip when soffice is
+// not installed.
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,10 @@
 
 namespace qv::testsupport {
 
-inline bool OfficeAvailable() { return std::filesystem::exists("/usr/bin/soffice"); }
+inline bool OfficeAvailable()
+{
+    return std::filesystem::exists("/usr/bin/soffice");
+}
 
 /// Sheet name → the sheet's CSV lines; nullopt when the conversion failed.
 inline std::optional<std::map<std::string, std::vector<std::string>>> SheetsAsCsv(const std::filesystem::path& workbook)

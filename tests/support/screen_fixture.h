@@ -3,8 +3,8 @@
 // around it, finding a screen's controls by objectName, and the bytes of written files.
 
 #include "drawing/cad_application.h"
-#include "engine/user_port.h"
 #include "engine/mxk.h"
+#include "engine/user_port.h"
 #include "files/text_file.h"
 #include "project/app_context.h"
 #include "project/workspace.h"
@@ -21,15 +21,15 @@
 #include <QStringList>
 
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace qv::testsupport {
 
 /// A straight of 100 m heading east from (1000, 2000) and a profile rising 0.1 per metre from 100.
 inline const std::map<QString, QStringList> kEastStraight = {
-    {QStringLiteral("平曲线参数.txt"), {QStringLiteral("0,100,1000,2000,90,0,0")}},
-    {QStringLiteral("竖曲线参数.txt"), {QStringLiteral("0,100,0"), QStringLiteral("100,110,0")}},
+    { QStringLiteral("平曲线参数.txt"), { QStringLiteral("0,100,1000,2000,90,0,0") } },
+    { QStringLiteral("竖曲线参数.txt"), { QStringLiteral("0,100,0"), QStringLiteral("100,110,0") } },
 };
 
 struct ScreenFixture {
@@ -45,10 +45,10 @@ struct ScreenFixture {
     TempDataRoot root;
     QString project = QStringLiteral("测试路线");
     engine::RecordingUserPort engineMessages;
-    engine::Mxk mxk{engineMessages};
-    project::Workspace workspace{root.Path(), mxk};
+    engine::Mxk mxk { engineMessages };
+    project::Workspace workspace { root.Path(), mxk };
     TestServices services;
-    project::AppContext context{workspace, mxk, services.services};
+    project::AppContext context { workspace, mxk, services.services };
 };
 
 /// The raw bytes of a file.

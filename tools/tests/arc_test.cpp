@@ -2,9 +2,9 @@
 #include "tools/arc_screen.h"
 #include "tools/arc_workbook.h"
 
-#include "tests/support/office_reader.h"
 #include "tests/support/ezdxf_reader.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/office_reader.h"
 #include "tests/support/screen_fixture.h"
 
 #include <QLineEdit>
@@ -236,7 +236,8 @@ TEST(ArcScreen, TheBoxesShowTheCalculationAndARefusalClearsThem)
     using testsupport::Find;
     EXPECT_FALSE(Find<QPushButton>(screen, "绘图")->isEnabled());
     EXPECT_FALSE(Find<QPushButton>(screen, "绘点")->isEnabled());
-    for (const auto& [name, text] : { std::pair { "X1", "0" }, { "Y1", "0" }, { "X2", "0" }, { "Y2", "20" }, { "R", "10" } })
+    for (const auto& [name, text] :
+        { std::pair { "X1", "0" }, { "Y1", "0" }, { "X2", "0" }, { "Y2", "20" }, { "R", "10" } })
         Find<QLineEdit>(screen, name)->setText(QString::fromUtf8(text));
     testsupport::Click(screen, "计算");
     EXPECT_EQ(Find<QLineEdit>(screen, "A1")->text(), QStringLiteral("31.4159"));

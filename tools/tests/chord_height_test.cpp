@@ -36,8 +36,8 @@ const Case kCases[] = {
         { "0.0000", "0.0000", "000°00′00.00″", "0.0000", "0.0000" } },
     { "HalfCircle", Mode::ChordRise, 10, 5, { "5.0000", "15.7080", "180°00′00.00″", "39.2699", "39.2699" } },
     { "MajorArc", Mode::ChordRise, 10, 8, { "5.5625", "22.5214", "231°58′42.48″", "74.8251", "62.6376" } },
-    { "FlatRiseCountsAsTiny", Mode::ChordRise, 10, 0, { "125000000.0000", "10.0000", "000°00′00.02″", "0.0000",
-        "625000000.0000" } },
+    { "FlatRiseCountsAsTiny", Mode::ChordRise, 10, 0,
+        { "125000000.0000", "10.0000", "000°00′00.02″", "0.0000", "625000000.0000" } },
     { "ArcEqualsChord", Mode::ArcChord, 10, 10, { nullptr, nullptr, "000°00′00.00″", nullptr, nullptr } },
     { "ChordLongerThanArc", Mode::ArcChord, 10, 12, { nullptr, nullptr, "000°00′00.00″", nullptr, nullptr } },
 };

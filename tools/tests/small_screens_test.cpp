@@ -20,7 +20,12 @@ using testsupport::Find;
 TEST(Shutdown, TheCountdownIsRoundedUpToWholeMinutes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "1800", "+30" }, { "61", "+2" }, { "0", "+0" }, { "1.5", "+1" }, { "+120", "+2" }, { "59.9", "+1" },
+        { "1800", "+30" },
+        { "61", "+2" },
+        { "0", "+0" },
+        { "1.5", "+1" },
+        { "+120", "+2" },
+        { "59.9", "+1" },
     };
     for (const auto& [seconds, minutes] : cases) {
         engine::RecordingUserPort user;

@@ -3,10 +3,10 @@
 
 #include "tests/support/screen_fixture.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Fixture(const char* name) { return fs::path(QV_TEST_DATA_DIR) / name; }
+fs::path Fixture(const char* name)
+{
+    return fs::path(QV_TEST_DATA_DIR) / name;
+}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -83,22 +86,22 @@ TEST(StoreTypedText, NumbersAndPercentagesBecomeNumbers)
         const char* format;
     };
     const Case cases[] = {
-        {"-2%", -0.02, "0%"},
-        {"-2.00%", -0.02, "0.00%"},
-        {"1.5 %", 0.015, "0.0%"},
-        {"12", 12, ""},
-        {" 3.5 ", 3.5, ""},
-        {"+7", 7, ""},
-        {"-.5", -0.5, ""},
-        {"1e3", 1000, ""},
-        {"0.000", 0, ""},
-        {"K0+100.000", std::nullopt, ""},
-        {"-K0+153.100", std::nullopt, ""},
-        {"045°30′15.00″", std::nullopt, ""},
-        {"1.2.3", std::nullopt, ""},
-        {"%", std::nullopt, ""},
-        {"-", std::nullopt, ""},
-        {"1e", std::nullopt, ""},
+        { "-2%", -0.02, "0%" },
+        { "-2.00%", -0.02, "0.00%" },
+        { "1.5 %", 0.015, "0.0%" },
+        { "12", 12, "" },
+        { " 3.5 ", 3.5, "" },
+        { "+7", 7, "" },
+        { "-.5", -0.5, "" },
+        { "1e3", 1000, "" },
+        { "0.000", 0, "" },
+        { "K0+100.000", std::nullopt, "" },
+        { "-K0+153.100", std::nullopt, "" },
+        { "045°30′15.00″", std::nullopt, "" },
+        { "1.2.3", std::nullopt, "" },
+        { "%", std::nullopt, "" },
+        { "-", std::nullopt, "" },
+        { "1e", std::nullopt, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -124,12 +127,12 @@ TEST_F(WorkbookTest, NumbersAreWrittenAsTheirShortestText)
         const char* stored;
     };
     const Case cases[] = {
-        {nullptr, 607091.3248, "607091.3248"},
-        {nullptr, 0.1 + 0.2, "0.30000000000000004"},
-        {nullptr, -2.5e-7, "-2.5e-07"},
-        {"3456789.1234", 0, "3456789.1234"},
-        {"-9.97%", 0, "-0.0997"},
-        {"1.13%", 0, "0.0113"},
+        { nullptr, 607091.3248, "607091.3248" },
+        { nullptr, 0.1 + 0.2, "0.30000000000000004" },
+        { nullptr, -2.5e-7, "-2.5e-07" },
+        { "3456789.1234", 0, "3456789.1234" },
+        { "-9.97%", 0, "-0.0997" },
+        { "1.13%", 0, "0.0113" },
     };
     const auto fill = [&cases](Worksheet& sheet) {
         for (int r = 0; r < static_cast<int>(std::size(cases)); ++r) {
@@ -150,8 +153,8 @@ TEST_F(WorkbookTest, NumbersAreWrittenAsTheirShortestText)
     fill(*patched->Sheet("平曲线 "));
     ASSERT_TRUE(patched->Save());
 
-    const std::string written[] = {Part(path, "xl/worksheets/sheet1.xml").value(),
-        Part(patchedPath, "xl/worksheets/sheet1.xml").value()};
+    const std::string written[]
+        = { Part(path, "xl/worksheets/sheet1.xml").value(), Part(patchedPath, "xl/worksheets/sheet1.xml").value() };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         for (const std::string& xml : written)
@@ -159,7 +162,7 @@ TEST_F(WorkbookTest, NumbersAreWrittenAsTheirShortestText)
     }
 }
 
-TEST(CellAddressText, ColumnsBeyondZ) 
+TEST(CellAddressText, ColumnsBeyondZ)
 {
     EXPECT_EQ(CellAddress(3, 2), "B3");
     EXPECT_EQ(CellAddress(1, 26), "Z1");
@@ -170,11 +173,11 @@ TEST(CellAddressText, ColumnsBeyondZ)
 TEST_F(WorkbookTest, NewWorkbookRoundTripKeepsNamesValuesAndThePercentageRule)
 {
     auto workbook = Workbook::New();
-    EXPECT_EQ(workbook->SheetNames(), (std::vector<std::string> {"sheet1", "sheet2", "sheet3"}));
+    EXPECT_EQ(workbook->SheetNames(), (std::vector<std::string> { "sheet1", "sheet2", "sheet3" }));
     ASSERT_TRUE(workbook->Rename("sheet1", "平曲线 "));
     EXPECT_EQ(workbook->Sheet("平曲线"), nullptr); // names match exactly, trailing blank included
     Worksheet& sheet = *workbook->Sheet("平曲线 ");
-    sheet.Merge({1, 1, 1, 9});
+    sheet.Merge({ 1, 1, 1, 9 });
     sheet.SetText(1, 1, "平曲线参数数据");
     sheet.SetNumber(1, 10, 0);
     sheet.SetText(3, 2, "K0+100.000");
@@ -187,9 +190,9 @@ TEST_F(WorkbookTest, NewWorkbookRoundTripKeepsNamesValuesAndThePercentageRule)
     sheet.SetNumberFormat(4, 5, "0.0000");
     sheet.SetCentered(CellRange::All());
     sheet.SetFontSize(CellRange::All(), 11);
-    sheet.SetFontSize({1, 1, 1, 9}, 19);
-    sheet.SetFontColorIndex({3, 1, 3, 9}, 3);
-    sheet.SetBorders({2, 1, 3, 9});
+    sheet.SetFontSize({ 1, 1, 1, 9 }, 19);
+    sheet.SetFontColorIndex({ 3, 1, 3, 9 }, 3);
+    sheet.SetBorders({ 2, 1, 3, 9 });
 
     const fs::path path = m_dir / "线路参数.xlsx";
     ASSERT_TRUE(workbook->SaveAs(path)) << workbook->SaveAs(path).message;
@@ -198,7 +201,7 @@ TEST_F(WorkbookTest, NewWorkbookRoundTripKeepsNamesValuesAndThePercentageRule)
     WorkbookStatus status;
     auto reopened = Workbook::Open(path, status);
     ASSERT_TRUE(reopened) << status.message;
-    EXPECT_EQ(reopened->SheetNames(), (std::vector<std::string> {"平曲线 ", "sheet2", "sheet3"}));
+    EXPECT_EQ(reopened->SheetNames(), (std::vector<std::string> { "平曲线 ", "sheet2", "sheet3" }));
     const Worksheet& back = *reopened->Sheet("平曲线 ");
     EXPECT_EQ(back.Value(1, 1), CellValue::Text("平曲线参数数据"));
     EXPECT_EQ(back.Value(1, 10), CellValue::Number(0));
@@ -225,7 +228,7 @@ TEST_F(WorkbookTest, NewWorkbookRoundTripKeepsNamesValuesAndThePercentageRule)
 TEST_F(WorkbookTest, RenameRefusesNamesTheSpreadsheetProgramRefuses)
 {
     auto workbook = Workbook::New();
-    for (const char* bad : {"", "a/b", "a[1]", "x:y", "what?", "1234567890123456789012345678901x", "sheet2"})
+    for (const char* bad : { "", "a/b", "a[1]", "x:y", "what?", "1234567890123456789012345678901x", "sheet2" })
         EXPECT_FALSE(workbook->Rename("sheet1", bad)) << bad;
     EXPECT_FALSE(workbook->Rename("missing", "x"));
     EXPECT_TRUE(workbook->Rename("sheet1", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"));
@@ -233,12 +236,12 @@ TEST_F(WorkbookTest, RenameRefusesNamesTheSpreadsheetProgramRefuses)
 
 TEST_F(WorkbookTest, OpenedWorkbookReadsSharedStringsNumbersAndFormulaResults)
 {
-    for (const char* fixture : {"outside.xlsx", "prefixed.xlsx"}) {
+    for (const char* fixture : { "outside.xlsx", "prefixed.xlsx" }) {
         SCOPED_TRACE(fixture);
         WorkbookStatus status;
         auto workbook = Workbook::Open(Fixture(fixture), status);
         ASSERT_TRUE(workbook) << status.message;
-        EXPECT_EQ(workbook->SheetNames(), (std::vector<std::string> {"平曲线 ", "其他"}));
+        EXPECT_EQ(workbook->SheetNames(), (std::vector<std::string> { "平曲线 ", "其他" }));
         const Worksheet& sheet = *workbook->Sheet("平曲线 ");
         EXPECT_EQ(sheet.Value(1, 1), CellValue::Text("序号"));
         EXPECT_EQ(sheet.Value(1, 3), CellValue::Number(2.5));
@@ -265,7 +268,7 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
     ASSERT_TRUE(workbook->Save()) << workbook->Save().message;
 
     // Untouched parts are byte for byte the same.
-    for (const char* part : {"xl/styles.xml", "xl/sharedStrings.xml", "docProps/app.xml"})
+    for (const char* part : { "xl/styles.xml", "xl/sharedStrings.xml", "docProps/app.xml" })
         EXPECT_EQ(Part(path, part), Part(Fixture("outside.xlsx"), part)) << part;
     const std::string sheetXml = Part(path, "xl/worksheets/sheet1.xml").value();
     EXPECT_NE(sheetXml.find("<c r=\"B1\" s=\"2\" t=\"inlineStr\"><is><t>改写</t></is></c>"), std::string::npos);
@@ -291,7 +294,7 @@ TEST_F(WorkbookTest, SavePatchesOnlyWrittenCellsAndKeepsEverythingElse)
     EXPECT_EQ(back.Value(3, 1), CellValue::Number(1.5));
     EXPECT_EQ(back.Value(2, 2), CellValue::Text("K0+100.000"));
     EXPECT_TRUE(back.Value(2, 3).IsEmpty()); // until the spreadsheet program calculates it
-    EXPECT_EQ(back.UncalculatedFormulas(), (std::set<std::pair<int, int>> {{2, 3}}));
+    EXPECT_EQ(back.UncalculatedFormulas(), (std::set<std::pair<int, int>> { { 2, 3 } }));
 
     if (!testsupport::OfficeAvailable())
         GTEST_SKIP() << "soffice is not installed";
@@ -310,12 +313,12 @@ TEST(ShiftFormula, RelativeReferencesMoveAnchoredOnesStay)
         const char* shifted;
     };
     const Case cases[] = {
-        {"B3*2", 1, 0, "B4*2"},
-        {"SUM($B$3:B3)+C$1-$D2", 2, 1, "SUM($B$3:C5)+D$1-$D4"},
-        {"'平曲线 '!C1+Sheet2!A1", 1, 0, "'平曲线 '!C2+Sheet2!A2"},
-        {"LOG10(A1)&\"B3\"", 1, 1, "LOG10(B2)&\"B3\""},
-        {"1E3*A1+Rate2023", 3, 0, "1E3*A4+Rate2023"},
-        {"A1", -1, 0, "#REF!"},
+        { "B3*2", 1, 0, "B4*2" },
+        { "SUM($B$3:B3)+C$1-$D2", 2, 1, "SUM($B$3:C5)+D$1-$D4" },
+        { "'平曲线 '!C1+Sheet2!A1", 1, 0, "'平曲线 '!C2+Sheet2!A2" },
+        { "LOG10(A1)&\"B3\"", 1, 1, "LOG10(B2)&\"B3\"" },
+        { "1E3*A1+Rate2023", 3, 0, "1E3*A4+Rate2023" },
+        { "A1", -1, 0, "#REF!" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShiftFormula(c.formula, c.rows, c.columns), c.shifted) << c.formula;
@@ -368,10 +371,10 @@ TEST_F(WorkbookTest, BadFilesAreRefusedWithAClearMessage)
         const char* expected; // part of the message
     };
     const Case cases[] = {
-        {"text.xlsx", "序号,起点桩号\r\n", "不是 .xlsx 工作簿"},
-        {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "旧版 .xls"},
-        {"cut.xlsx", outside.substr(0, outside.size() / 2), "xlsx"},
-        {"bomb.xlsx", ReadBytes(Fixture("bomb.xlsx")), "解压后大得不合常理"},
+        { "text.xlsx", "序号,起点桩号\r\n", "不是 .xlsx 工作簿" },
+        { "old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "旧版 .xls" },
+        { "cut.xlsx", outside.substr(0, outside.size() / 2), "xlsx" },
+        { "bomb.xlsx", ReadBytes(Fixture("bomb.xlsx")), "解压后大得不合常理" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,11 +402,17 @@ void WriteSheetWorkbook(const fs::path& path, const std::string& sheetData, int 
     workbook += "</sheets></workbook>";
     const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     const std::pair<const char*, std::string> parts[] = {
-        {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-        {"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", workbook},
-        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels + "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData + "</sheetData></worksheet>"},
+        { "[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>" },
+        { "_rels/.rels",
+            "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels
+                + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>" },
+        { "xl/workbook.xml", workbook },
+        { "xl/_rels/workbook.xml.rels",
+            "<Relationships><Relationship Id=\"rId1\" Type=\"" + rels
+                + "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>" },
+        { "xl/worksheets/sheet1.xml",
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData
+                + "</sheetData></worksheet>" },
     };
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -472,7 +481,7 @@ TEST_F(WorkbookTest, LimitsCountEveryNamingOfAPartAndTheTreeItsCellsMake)
     WriteSheetWorkbook(m_dir / "repeated.xlsx", numbers, 20);
     WriteSheetWorkbook(m_dir / "tiny.xlsx", Rows(50 << 20, "<c><v>1</v></c>"), 1);
     EXPECT_EQ(OpenWithinMemory(m_dir / "once.xlsx", 600), "opened");
-    for (const char* name : {"repeated.xlsx", "tiny.xlsx"})
+    for (const char* name : { "repeated.xlsx", "tiny.xlsx" })
         EXPECT_EQ(OpenWithinMemory(m_dir / name, 600),
             "工作簿“" + std::string(name) + "”过大：读入它要用的内存超过 1024 MB，已拒绝打开。");
 }
@@ -498,8 +507,10 @@ TEST_F(WorkbookTest, CellsWrittenIntoDuplicateOrDisorderedRowsAreTheOnesReadBack
     ASSERT_TRUE(workbook->Save());
     auto reopened = Workbook::Open(path, status);
     ASSERT_TRUE(reopened) << status.message;
-    EXPECT_EQ(reopened->Sheet("s1")->Cells(), (std::map<std::pair<int, int>, CellValue> {{{1, 1}, CellValue::Number(11)},
-        {{2, 1}, CellValue::Number(4)}, {{3, 1}, CellValue::Number(9)}, {{3, 3}, CellValue::Number(7)}}));
+    EXPECT_EQ(reopened->Sheet("s1")->Cells(),
+        (std::map<std::pair<int, int>, CellValue> { { { 1, 1 }, CellValue::Number(11) },
+            { { 2, 1 }, CellValue::Number(4) }, { { 3, 1 }, CellValue::Number(9) },
+            { { 3, 3 }, CellValue::Number(7) } }));
 }
 
 TEST_F(WorkbookTest, ArchiveWithoutWorkbookPartIsDamaged)
@@ -541,7 +552,7 @@ TEST_F(WorkbookTest, FailedSaveLeavesTheFilesAsTheyWere)
         EXPECT_FALSE(workbook->SaveAs(m_dir / "新.xlsx"));
     }
     EXPECT_EQ(ReadBytes(opened), ReadBytes(Fixture("outside.xlsx")));
-    EXPECT_EQ(Files(), (std::vector<fs::path> {"outside.xlsx", "占用.xlsx"})); // no temporary files left
+    EXPECT_EQ(Files(), (std::vector<fs::path> { "outside.xlsx", "占用.xlsx" })); // no temporary files left
 }
 
 TEST_F(WorkbookTest, NewWorkbookOpensInLibreOffice)
@@ -551,12 +562,12 @@ TEST_F(WorkbookTest, NewWorkbookOpensInLibreOffice)
     auto workbook = Workbook::New();
     workbook->Rename("sheet1", "竖曲线 ");
     Worksheet& sheet = *workbook->Sheet("竖曲线 ");
-    sheet.Merge({1, 1, 1, 5});
+    sheet.Merge({ 1, 1, 1, 5 });
     sheet.SetText(1, 1, "竖曲线参数数据");
     sheet.SetText(2, 1, "序号");
     sheet.SetText(2, 2, "-3.25%");
     sheet.SetNumber(2, 3, 123.45);
-    sheet.SetBorders({2, 1, 4, 5});
+    sheet.SetBorders({ 2, 1, 4, 5 });
     const fs::path path = m_dir / "竖.xlsx";
     ASSERT_TRUE(workbook->SaveAs(path));
     const auto csv = testsupport::SheetsAsCsv(path);
