@@ -255,8 +255,8 @@ TEST_F(TextFileTest, RecordReadingTellsWhatItCannotRead)
 
     // UTF-8 text, with or without its byte-order mark, is not read as GBK.
     const fs::path file = chinese / "左横.txt";
-    for (const std::string bytes : { std::string("\xEF\xBB\xBF"
-                                                 "0,1,2,3\r\n"),
+    for (const std::string& bytes : { std::string("\xEF\xBB\xBF"
+                                                  "0,1,2,3\r\n"),
              std::string("0,1,2,3 # 超高\r\n") }) {
         WriteRaw(file, bytes);
         const RecordTable table = ReadRecords(file, 4);
