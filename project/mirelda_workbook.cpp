@@ -101,10 +101,10 @@ private:
                 return Stop("缺少数据，请检查【断链参数】第" + std::to_string(r) + "行数据的完整性！");
             if (!Numbers(sheet, r, { 2, 3 }, NumberKind::Station))
                 return false;
-            if (!Line(ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.000")))
+            if (!Line(StationPattern(sheet.Value(r, 2), "0.000") + "," + StationPattern(sheet.Value(r, 3), "0.000")))
                 return false;
-            const double before = ReducedValue(sheet.Value(r, 2));
-            const double shift = before - ReducedValue(sheet.Value(r, 3));
+            const double before = StationCell(sheet.Value(r, 2));
+            const double shift = before - StationCell(sheet.Value(r, 3));
             sheet.SetText(r, 4, engine::RoundTo(shift, 3));
             m_breaks.push_back({ before, shift });
         }
@@ -120,7 +120,7 @@ private:
                 "缺少数据，请检查【交点法参数】第4行数据的完整性,起点桩号和XY坐标、终点XY坐标5条数据必须完整！");
         if (!Numbers(sheet, 4, { 2 }, NumberKind::Station) || !Numbers(sheet, 4, { 3, 4, 5, 6 }))
             return false;
-        if (!Line(ReducedPattern(sheet.Value(4, 2), "0.000") + "," + ReducedPattern(sheet.Value(4, 3), "0.0000") + ","
+        if (!Line(StationPattern(sheet.Value(4, 2), "0.000") + "," + ReducedPattern(sheet.Value(4, 3), "0.0000") + ","
                 + ReducedPattern(sheet.Value(4, 4), "0.0000")))
             return false;
         for (int r = 8; r <= kMaxRow && !sheet.Value(r, 2).IsEmpty(); r += 2) {
@@ -159,8 +159,8 @@ private:
             if (!Numbers(sheet, r, { 2, 3 }, NumberKind::Station) || !Numbers(sheet, r, { 4, 5, 6, 7 })
                 || !Numbers(sheet, r, { 8 }, NumberKind::Azimuth))
                 return false;
-            const double start = ReducedValue(sheet.Value(r, 2));
-            const double end = ReducedValue(sheet.Value(r, 3));
+            const double start = StationCell(sheet.Value(r, 2));
+            const double end = StationCell(sheet.Value(r, 3));
             const double trueEnd = computeChain ? end + ShiftWithin(start, end) : end;
             if (!RowComplete(sheet, r, 2, 8) || start == end || trueEnd == start)
                 return Stop("缺少数据，请检查线路参数【线元法参数】第" + std::to_string(r)
@@ -183,7 +183,7 @@ private:
         if (!Numbers(sheet, 3, { 2 }, NumberKind::Station) || !Numbers(sheet, 3, { 3 }))
             return false;
         const auto point = [&](int r) {
-            return ReducedPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.0000");
+            return StationPattern(sheet.Value(r, 2), "0.000") + "," + ReducedPattern(sheet.Value(r, 3), "0.0000");
         };
         if (!Line(point(3)))
             return false;

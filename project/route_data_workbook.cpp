@@ -155,12 +155,6 @@ void LayOutSections(Worksheet& sheet, const RouteTables& tables, std::string_vie
 
 // ---- import ----
 
-// A station cell: a number as it is, a station text (K1+345.000) as km·1000 + metres.
-double StationCell(const CellValue& cell)
-{
-    return cell.IsNumber() ? cell.number() : engine::StationValue(cell.text());
-}
-
 std::string RowText(int row)
 {
     return std::to_string(row);
@@ -224,10 +218,7 @@ private:
                 || !Readable(sheet, r, { 6 }, NumberKind::Azimuth))
                 return false;
             const double rowAzimuth = TakeAzimuth(sheet, r, 6, 9);
-            std::vector<std::string> fields = ElementFields(sheet, r, 4, rowAzimuth, 7);
-            fields[0] = engine::PatternText(start, "0.000");
-            fields[1] = engine::PatternText(end, "0.000");
-            Add("平曲线参数.txt", fields);
+            Add("平曲线参数.txt", ElementFields(sheet, r, 4, rowAzimuth, 7));
             if (!computeChain)
                 continue;
             // The element's end is the next element's start.
@@ -244,8 +235,8 @@ private:
             if (!Readable(sheet, r, { 2 }, NumberKind::Station) || !Readable(sheet, r, { 3, 4 }, NumberKind::Plain))
                 return false;
             Add("竖曲线参数.txt",
-                { engine::PatternText(StationCell(sheet.Value(r, 2)), "0.000"),
-                    ReducedPattern(sheet.Value(r, 3), "0.0000"), ReducedText(sheet.Value(r, 4)) });
+                { StationPattern(sheet.Value(r, 2), "0.000"), ReducedPattern(sheet.Value(r, 3), "0.0000"),
+                    ReducedText(sheet.Value(r, 4)) });
         }
         return true;
     }
@@ -273,7 +264,7 @@ private:
                 if (!Readable(sheet, r, { c }, NumberKind::Station)
                     || !Readable(sheet, r, { c + 1, c + 2, c + 3 }, NumberKind::Plain))
                     return false;
-                std::vector<std::string> fields { engine::PatternText(StationCell(sheet.Value(r, c)), "0.000") };
+                std::vector<std::string> fields { StationPattern(sheet.Value(r, c), "0.000") };
                 for (int i = 1; i <= 3; ++i) {
                     const CellValue value = sheet.Value(r, c + i);
                     fields.push_back(

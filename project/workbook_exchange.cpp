@@ -133,6 +133,16 @@ std::string ReducedPattern(const CellValue& cell, std::string_view pattern)
     return engine::PatternText(ReducedValue(cell), pattern);
 }
 
+double StationCell(const CellValue& cell)
+{
+    return cell.IsNumber() ? cell.number() : engine::StationValue(cell.text());
+}
+
+std::string StationPattern(const CellValue& cell, std::string_view pattern)
+{
+    return engine::PatternText(StationCell(cell), pattern);
+}
+
 std::optional<double> NumberOf(const CellValue& cell)
 {
     if (cell.IsNumber())
@@ -194,7 +204,7 @@ double TakeAzimuth(Worksheet& sheet, int row, int column, int otherColumn)
 
 std::vector<std::string> ElementFields(const Worksheet& sheet, int row, int xColumn, double azimuth, int radiusColumn)
 {
-    return { ReducedPattern(sheet.Value(row, 2), "0.000"), ReducedPattern(sheet.Value(row, 3), "0.000"),
+    return { StationPattern(sheet.Value(row, 2), "0.000"), StationPattern(sheet.Value(row, 3), "0.000"),
         ReducedPattern(sheet.Value(row, xColumn), "0.0000"), ReducedPattern(sheet.Value(row, xColumn + 1), "0.0000"),
         engine::PatternText(azimuth, "000.000000"), ReducedText(sheet.Value(row, radiusColumn)),
         ReducedText(sheet.Value(row, radiusColumn + 1)) };

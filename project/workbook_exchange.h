@@ -50,6 +50,10 @@ std::optional<double> CellNumber(const CellValue& cell);
 std::string ReducedText(const CellValue& cell);
 /// The numeric value of the cell: its `CellNumber`, else the numeric value of the reduced text.
 double ReducedValue(const CellValue& cell);
+/// A station cell: a number as it is, a station text (K1+345.000, -K0+050.000) as km·1000 + metres.
+double StationCell(const CellValue& cell);
+/// The station of a cell written with a pattern of zeros ("0.000").
+std::string StationPattern(const CellValue& cell, std::string_view pattern);
 /// The reduced value written with a pattern of zeros ("0.000", "000.000000").
 std::string ReducedPattern(const CellValue& cell, std::string_view pattern);
 /// The cell's number when it holds one or a text that reads wholly as one (" 45.3015" kept as

@@ -230,6 +230,19 @@ TEST_F(MireldaTest, ProfileOfTwoRowsAndPointWithoutKind)
     EXPECT_EQ(File("点数据.txt"), "1,7,1.0000,2.0000,3.0000,4\r\n");
 }
 
+// Station texts read as km·1000 + metres, signed; metres shown as 1000 do not become 11000.
+TEST_F(MireldaTest, StationTextsReadAsKilometresAndMetres)
+{
+    Workbook([](project::Workbook& book) {
+        Row(*book.Sheet("断链参数"), 3, 2, { "K0+500", "-K0+050.000" });
+        Row(*book.Sheet("竖曲线参数"), 3, 2, { "K0+000", "100" });
+        Row(*book.Sheet("竖曲线参数"), 4, 2, { "K1+1000.000", "104.25" });
+    });
+    ASSERT_TRUE(Convert().completed);
+    EXPECT_EQ(File("断链参数.txt"), "500.000,-50.000\r\n");
+    EXPECT_EQ(File("竖曲线参数.txt"), "0.000,100.0000\r\n2000.000,104.2500\r\n");
+}
+
 // A sheet that gives nothing is named, once, and leaves no empty file; the others convert.
 TEST_F(MireldaTest, SheetsWithoutDataAreNamedAndWriteNoFile)
 {
