@@ -48,9 +48,9 @@ private:
     std::map<std::string, bool> m_answers;
 };
 
-/// The engine and the record of a bridge command.
+/// The run's engine, on the project, and the record of a bridge command.
 struct BridgeSession {
-    std::unique_ptr<engine::Mxk> mxk;
+    engine::Mxk* mxk;
     std::string record;
 };
 
@@ -74,10 +74,8 @@ std::optional<BridgeSession> OpenSession(
         result = CommandResult::Failed("no record " + args[0] + " in " + fileName);
         return std::nullopt;
     }
-    BridgeSession session { std::make_unique<engine::Mxk>(context.user), lines[static_cast<std::size_t>(rec - 1)] };
-    session.mxk->SetParameterFolder(context.ParameterFolder());
-    session.mxk->SetStationPrefix(context.prefix);
-    return session;
+    context.PrepareEngine();
+    return BridgeSession { &context.mxk, lines[static_cast<std::size_t>(rec - 1)] };
 }
 
 /// OpenSession, then the station S of args[1].

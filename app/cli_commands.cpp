@@ -92,6 +92,7 @@ CommandResult CommandTable::Run(CliContext& context, const std::vector<std::stri
         return CommandResult::Usage("unknown command: " + words);
     }
     const std::vector<std::string> args(commandLine.begin() + static_cast<std::ptrdiff_t>(consumed), commandLine.end());
+    context.user.ForgetMessages();
     if (args.size() < command->minArgs || args.size() > command->maxArgs) {
         std::string usage = command->words[0];
         for (std::size_t i = 1; i < command->words.size(); ++i)
@@ -168,18 +169,23 @@ bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& va
     return true;
 }
 
-bool ReadBoxArg(
-    const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text, CommandResult& result)
+bool ReadBoxText(const std::string& arg, bool signedBox, std::string& text, CommandResult& result)
 {
-    text = args[i] == "_" ? std::string() : args[i];
+    text = arg == "_" ? std::string() : arg;
     for (const char c : text) {
         const int accepted = signedBox ? engine::FilterSignedNumberKey(c) : engine::FilterNumberKey(c);
         if (accepted == 0) {
-            result = CommandResult::Usage("the box does not take \"" + args[i] + "\"");
+            result = CommandResult::Usage("the box does not take \"" + arg + "\"");
             return false;
         }
     }
     return true;
+}
+
+bool ReadBoxArg(
+    const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text, CommandResult& result)
+{
+    return ReadBoxText(args[i], signedBox, text, result);
 }
 
 } // namespace qv::app

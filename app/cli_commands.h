@@ -21,12 +21,44 @@
 
 namespace qv::app {
 
+/// The user port of a command: everything goes on to the run's port, and the last message of the
+/// command is kept, the reason a command that a message stopped reports. Forgotten before each
+/// command.
+class CommandUserPort final : public engine::UserPort {
+public:
+    CommandUserPort(engine::UserPort& run) : m_run(run) { }
+    void Message(std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::None) override
+    {
+        m_lastMessage = text;
+        m_run.Message(title, text, icon);
+    }
+    bool AskOkCancel(std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::Question) override
+    {
+        return m_run.AskOkCancel(title, text, icon);
+    }
+    bool AskYesNo(std::string_view title, std::string_view text, engine::Icon icon = engine::Icon::Question) override
+    {
+        return m_run.AskYesNo(title, text, icon);
+    }
+    bool OpenFile(const std::filesystem::path& file) override { return m_run.OpenFile(file); }
+    bool OpenFolder(const std::filesystem::path& folder) override { return m_run.OpenFolder(folder); }
+    bool EditTextFile(const std::filesystem::path& file) override { return m_run.EditTextFile(file); }
+
+    /// The text of the last message since the command began (empty when none).
+    const std::string& LastMessage() const { return m_lastMessage; }
+    void ForgetMessages() { m_lastMessage.clear(); }
+
+private:
+    engine::UserPort& m_run;
+    std::string m_lastMessage;
+};
+
 /// What every command works with, from the options of the run.
 struct CliContext {
     std::filesystem::path dataRoot; ///< --data-root, default ~/Quorvane
     std::string project; ///< --project; empty when none was given (never a name leaving dataRoot)
     std::string prefix = "K"; ///< --prefix, the station prefix (never empty)
-    engine::UserPort& user; ///< messages on standard error as "TITLE: TEXT", questions answered OK/Yes
+    CommandUserPort user; ///< messages on standard error as "TITLE: TEXT", questions answered OK/Yes
     std::ostream& out; ///< standard output (answers go through CommandResult::lines instead)
     std::ostream& err; ///< standard error
     /// The one engine of the run, as the program holds one for its whole run: every command of a
@@ -105,8 +137,10 @@ using files::JoinFields;
 bool ReadNumberArg(const std::vector<std::string>& args, std::size_t i, double& value, CommandResult& result);
 bool ReadIntegerArg(const std::vector<std::string>& args, std::size_t i, int& value, CommandResult& result);
 
-/// Reads args[i] as the text typed into a number box: "_" stands for an empty box, and a character
+/// Reads `arg` as the text typed into a number box: "_" stands for an empty box, and a character
 /// the box's key filter refuses (a sign in an unsigned box, a letter) is a usage error.
+bool ReadBoxText(const std::string& arg, bool signedBox, std::string& text, CommandResult& result);
+/// ReadBoxText of args[i].
 bool ReadBoxArg(
     const std::vector<std::string>& args, std::size_t i, bool signedBox, std::string& text, CommandResult& result);
 

@@ -32,13 +32,12 @@ CommandResult Crossing(CliContext& context, const std::vector<std::string>& args
             return CommandResult::Usage("unknown crossing option: " + args[i]);
     }
 
-    NotingUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
     HeadlessDrawing drawing(user);
     const earthwork::CrossingOutcome outcome
-        = earthwork::RunCrossing(request, context.dataRoot, mxk, drawing.cad, user);
+        = earthwork::RunCrossing(request, context.dataRoot, context.mxk, drawing.cad, user);
     if (!outcome.drawn || (request.listStations && outcome.workbook.empty()))
-        return user.Stopped();
+        return Stopped(user);
     for (const auto& [name, point] : earthwork::NamedPoints(*outcome.points))
         result.lines.push_back(JoinFields({ "point", std::string(name), Number17(point.x), Number17(point.y) }));
     for (std::string& line : drawing.CallLines())

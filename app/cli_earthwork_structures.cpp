@@ -46,14 +46,14 @@ std::optional<StructureInputs> ReadRecordArg(const std::string& record, CommandR
     return in;
 }
 
-/// The engine and workspace of the project the command names.
+/// The run's engine and the workspace of the project the command names.
 struct ProjectRun {
-    explicit ProjectRun(CliContext& context) : mxk(context.user), workspace(ui::FromFsPath(context.dataRoot), mxk)
+    explicit ProjectRun(CliContext& context) : mxk(context.mxk), workspace(ui::FromFsPath(context.dataRoot), mxk)
     {
         workspace.SetCurrentProject(QString::fromStdString(context.project));
         workspace.SetStationPrefix(QString::fromStdString(context.prefix));
     }
-    engine::Mxk mxk;
+    engine::Mxk& mxk;
     project::Workspace workspace;
 };
 

@@ -12,52 +12,14 @@ namespace qv::app {
 
 namespace {
 
-constexpr const char* kEmptyBox = "_";
-
-/// Passes everything on to the command line's port and keeps the text of the last message, the
-/// reason of a run that a message stopped.
-class RememberingUserPort final : public engine::UserPort {
-public:
-    explicit RememberingUserPort(engine::UserPort& user) : m_user(user) { }
-    void Message(std::string_view title, std::string_view text, engine::Icon icon) override
-    {
-        lastMessage = text;
-        m_user.Message(title, text, icon);
-    }
-    bool AskOkCancel(std::string_view title, std::string_view text, engine::Icon icon) override
-    {
-        return m_user.AskOkCancel(title, text, icon);
-    }
-    bool AskYesNo(std::string_view title, std::string_view text, engine::Icon icon) override
-    {
-        return m_user.AskYesNo(title, text, icon);
-    }
-    bool OpenFile(const std::filesystem::path& file) override { return m_user.OpenFile(file); }
-    bool OpenFolder(const std::filesystem::path& folder) override { return m_user.OpenFolder(folder); }
-    bool EditTextFile(const std::filesystem::path& file) override { return m_user.EditTextFile(file); }
-
-    std::string lastMessage;
-
-private:
-    engine::UserPort& m_user;
-};
-
 /// The box text `text` as the screen reads it: "_" (or nothing) is an empty box, else its leading
 /// numeric value. False (and `result` the usage error) for a character the box's key filter refuses.
 bool ReadBox(const std::string& text, bool signedBox, std::optional<double>& value, CommandResult& result)
 {
-    if (text.empty() || text == kEmptyBox) {
-        value.reset();
-        return true;
-    }
-    for (const unsigned char c : text) {
-        const int accepted = signedBox ? engine::FilterSignedNumberKey(c) : engine::FilterNumberKey(c);
-        if (accepted == 0) {
-            result = CommandResult::Usage("the box cannot hold " + text);
-            return false;
-        }
-    }
-    value = engine::NumericValue(text);
+    std::string box;
+    if (!ReadBoxText(text, signedBox, box, result))
+        return false;
+    value = box.empty() ? std::nullopt : std::optional<double>(engine::NumericValue(box));
     return true;
 }
 
@@ -69,12 +31,6 @@ bool ReadBoxValue(const std::string& text, bool signedBox, double& value, Comman
         return false;
     value = box.value_or(0);
     return true;
-}
-
-void UseProject(engine::Mxk& mxk, const CliContext& context)
-{
-    mxk.SetParameterFolder(context.ParameterFolder());
-    mxk.SetStationPrefix(context.prefix);
 }
 
 bool ReadRange(
@@ -89,8 +45,8 @@ CommandResult SubgradeOpen(CliContext& context, const std::vector<std::string>&)
 {
     if (context.project.empty())
         return CommandResult::Usage("subgrade-open needs --project");
-    engine::Mxk mxk(context.user);
-    UseProject(mxk, context);
+    context.PrepareEngine();
+    engine::Mxk& mxk = context.mxk;
     const earthwork::SubgradeOpening opening = earthwork::RunOpening(mxk, context.prefix, context.user);
     return CommandResult::Answer(
         JoinFields({ opening.rangeLabel, opening.firstStation, opening.firstStation, opening.lastStation }));
@@ -104,8 +60,8 @@ CommandResult SubgradeView(CliContext& context, const std::vector<std::string>& 
     double station = 0;
     if (!ReadBoxValue(args[0], true, station, result))
         return result;
-    engine::Mxk mxk(context.user);
-    UseProject(mxk, context);
+    context.PrepareEngine();
+    engine::Mxk& mxk = context.mxk;
     return CommandResult::Answer(JoinFields(earthwork::ViewSection(mxk, station, context.prefix).Texts()));
 }
 
@@ -120,8 +76,8 @@ CommandResult SubgradeStep(CliContext& context, const std::vector<std::string>& 
     double step = 0;
     if (!ReadBoxValue(args[1], true, station, result) || !ReadBoxValue(args[2], false, step, result))
         return result;
-    engine::Mxk mxk(context.user);
-    UseProject(mxk, context);
+    context.PrepareEngine();
+    engine::Mxk& mxk = context.mxk;
     const engine::CommonRange range = engine::LearnRanges(mxk).common;
     const double next = earthwork::StepSection(station, step, args[0] == "next", range);
     std::vector<std::string> fields { engine::GeneralNumberText(next) };
@@ -173,19 +129,19 @@ CommandResult Table(CliContext& context, const std::vector<std::string>& args, b
     request.prefix = context.prefix;
     request.resultFolder = context.ResultFolder();
 
-    RememberingUserPort user(context.user);
-    engine::Mxk mxk(user);
-    UseProject(mxk, context);
+    CommandUserPort& user = context.user;
+    context.PrepareEngine();
+    engine::Mxk& mxk = context.mxk;
     engine::NullProgress progress;
     const earthwork::SubgradeTableOutcome outcome = sideStakes
         ? earthwork::RunSideStakes(request, mxk, user, progress)
         : earthwork::RunBreakPoints(request, mxk, user, progress);
     if (outcome.file.empty())
-        return CommandResult::Failed(user.lastMessage);
+        return CommandResult::Failed(user.LastMessage());
     result = CommandResult::Answer(outcome.file.string());
     if (outcome.end == earthwork::SubgradeTableOutcome::End::Failed) {
         result.exitCode = 1;
-        result.error = user.lastMessage;
+        result.error = user.LastMessage();
     }
     return result;
 }
@@ -201,9 +157,9 @@ CommandResult Sections(CliContext& context, const std::vector<std::string>& args
     request.prefix = context.prefix;
     request.drawingPath = earthwork::SectionDrawingPath(context.ResultFolder(), context.project);
 
-    RememberingUserPort user(context.user);
-    engine::Mxk mxk(user);
-    UseProject(mxk, context);
+    CommandUserPort& user = context.user;
+    context.PrepareEngine();
+    engine::Mxk& mxk = context.mxk;
     drawing::CadConnection cad(user, std::make_shared<drawing::CadApplication>());
     engine::NullProgress progress;
     using End = earthwork::SectionDrawingOutcome::End;
@@ -217,7 +173,7 @@ CommandResult Sections(CliContext& context, const std::vector<std::string>& args
     case End::NotSaved:
         break;
     }
-    return CommandResult::Failed(user.lastMessage);
+    return CommandResult::Failed(user.LastMessage());
 }
 
 } // namespace

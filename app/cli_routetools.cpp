@@ -19,33 +19,6 @@ namespace qv::app {
 
 namespace {
 
-// The command line's user port, remembering the last message: a stopped run reports it as its error.
-class NotedUserPort final : public engine::UserPort {
-public:
-    explicit NotedUserPort(engine::UserPort& user) : m_user(user) { }
-    void Message(std::string_view title, std::string_view text, engine::Icon icon) override
-    {
-        last = text;
-        m_user.Message(title, text, icon);
-    }
-    bool AskOkCancel(std::string_view title, std::string_view text, engine::Icon icon) override
-    {
-        return m_user.AskOkCancel(title, text, icon);
-    }
-    bool AskYesNo(std::string_view title, std::string_view text, engine::Icon icon) override
-    {
-        return m_user.AskYesNo(title, text, icon);
-    }
-    bool OpenFile(const std::filesystem::path& file) override { return m_user.OpenFile(file); }
-    bool OpenFolder(const std::filesystem::path& folder) override { return m_user.OpenFolder(folder); }
-    bool EditTextFile(const std::filesystem::path& file) override { return m_user.EditTextFile(file); }
-
-    std::string last;
-
-private:
-    engine::UserPort& m_user;
-};
-
 // The box texts of `count` signed boxes from args[first].
 bool ReadBoxes(
     const std::vector<std::string>& args, std::size_t first, std::vector<std::string*> boxes, CommandResult& result)
@@ -58,20 +31,20 @@ bool ReadBoxes(
 }
 
 // The answer line of a run that may stop: printed either way, exit 1 with the message when stopped.
-CommandResult Answer(std::string line, bool stopped, const NotedUserPort& user)
+CommandResult Answer(std::string line, bool stopped, const CommandUserPort& user)
 {
     CommandResult result = CommandResult::Answer(std::move(line));
     if (stopped) {
         result.exitCode = 1;
-        result.error = user.last;
+        result.error = user.LastMessage();
     }
     return result;
 }
 
 // A file written, or the message of a run that wrote nothing.
-CommandResult Written(bool written, const std::filesystem::path& file, const NotedUserPort& user)
+CommandResult Written(bool written, const std::filesystem::path& file, const CommandUserPort& user)
 {
-    return written ? CommandResult::Answer(file.string()) : CommandResult::Failed(user.last);
+    return written ? CommandResult::Answer(file.string()) : CommandResult::Failed(user.LastMessage());
 }
 
 // The date-time line of the files: --now YYYY-MM-DDTHH:MM:SS after the box texts, or the clock.
@@ -135,8 +108,8 @@ CommandResult ElementCalc(CliContext& context, const std::vector<std::string>& a
     boxes.push_back(&request.offset);
     if (!ReadBoxes(args, 0, boxes, result))
         return result;
-    NotedUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
+    engine::Mxk& mxk = context.mxk;
     const route::ElementCalcOutcome outcome = route::RunElementCalc(request, mxk, user);
     const std::string next = outcome.computed ? route::NextStartAzimuth(outcome.azimuth) : "";
     return Answer(JoinFields({ outcome.computed ? "0" : "1", outcome.startRadius, outcome.endRadius, outcome.x,
@@ -170,8 +143,8 @@ CommandResult PiElements(CliContext& context, const std::vector<std::string>& ar
     CommandResult result;
     if (!ReadPiRequest(args, request, result))
         return result;
-    NotedUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
+    engine::Mxk& mxk = context.mxk;
     const route::PiElementsOutcome outcome = route::RunPiElements(request, mxk, user);
     if (save) {
         const std::filesystem::path file = context.dataRoot / route::kPiElementsFileName;
@@ -221,8 +194,8 @@ CommandResult SpiralSolve(CliContext& context, const std::vector<std::string>& a
     CommandResult result;
     if (!ReadSpiralInputs(args, inputs, result))
         return result;
-    NotedUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
+    engine::Mxk& mxk = context.mxk;
     const route::SpiralSolveOutcome outcome = route::RunSpiralSolve(inputs, mxk, user);
     return Answer(SpiralLine(outcome.boxes), !outcome.computed, user);
 }
@@ -235,12 +208,12 @@ CommandResult SpiralSave(CliContext& context, const std::vector<std::string>& ar
     CommandResult usage;
     if (!ReadSpiralInputs(args, inputs, usage) || !ReadNow(args, 7, now, usage))
         return usage;
-    NotedUserPort user(context.user);
+    CommandUserPort& user = context.user;
     if (!result) {
         const std::filesystem::path file = context.dataRoot / route::kSpiralDataFileName;
         return Written(route::RunSpiralSaveData(inputs, file, now, user), file, user);
     }
-    engine::Mxk mxk(user);
+    engine::Mxk& mxk = context.mxk;
     const route::SpiralSolveOutcome outcome = route::RunSpiralSolve(inputs, mxk, user);
     const std::filesystem::path file = context.dataRoot / route::kSpiralResultFileName;
     return Written(outcome.computed && route::RunSpiralSaveResult(inputs, outcome.boxes, file, now, user), file, user);
@@ -248,11 +221,11 @@ CommandResult SpiralSave(CliContext& context, const std::vector<std::string>& ar
 
 CommandResult SpiralLoad(CliContext& context, const std::vector<std::string>&)
 {
-    NotedUserPort user(context.user);
+    CommandUserPort& user = context.user;
     const std::optional<route::SpiralInputs> loaded
         = route::RunSpiralLoad(context.dataRoot / route::kSpiralDataFileName, user);
     if (!loaded)
-        return CommandResult::Failed(user.last);
+        return CommandResult::Failed(user.LastMessage());
     return CommandResult::Answer(
         JoinFields({ loaded->x1, loaded->y1, loaded->r1, loaded->x2, loaded->y2, loaded->r2, loaded->length }));
 }

@@ -9,8 +9,6 @@ namespace qv::app {
 
 namespace {
 
-constexpr std::string_view kEmptyBox = "_";
-
 std::string LayerField(const drawing::Entity& entity)
 {
     return std::to_string(drawing::StandardLayerNumber(entity.layer));
@@ -21,22 +19,7 @@ std::string LayerField(const drawing::Entity& entity)
 bool ReadBoxText(
     const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::string& text, CommandResult& result)
 {
-    const std::string& arg = args[i];
-    if (arg == kEmptyBox) {
-        text.clear();
-        return true;
-    }
-    for (char c : arg) {
-        const int code = static_cast<unsigned char>(c);
-        const int accepted
-            = sign == BoxSign::Signed ? engine::FilterSignedNumberKey(code) : engine::FilterNumberKey(code);
-        if (accepted == 0) {
-            result = CommandResult::Usage("the box takes no " + std::string(1, c) + ": " + arg);
-            return false;
-        }
-    }
-    text = arg;
-    return true;
+    return ReadBoxArg(args, i, sign == BoxSign::Signed, text, result);
 }
 
 bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::optional<double>& value,
@@ -47,22 +30,6 @@ bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, BoxSign sig
         return false;
     value = text.empty() ? std::nullopt : std::optional<double>(engine::NumericValue(text));
     return true;
-}
-
-void NotingUserPort::Message(std::string_view title, std::string_view text, engine::Icon icon)
-{
-    m_lastMessage = text;
-    m_user.Message(title, text, icon);
-}
-
-bool NotingUserPort::AskOkCancel(std::string_view title, std::string_view text, engine::Icon icon)
-{
-    return m_user.AskOkCancel(title, text, icon);
-}
-
-bool NotingUserPort::AskYesNo(std::string_view title, std::string_view text, engine::Icon icon)
-{
-    return m_user.AskYesNo(title, text, icon);
 }
 
 std::vector<std::string> DrawingCallLines(const drawing::CallLog& log, const drawing::Document& document)

@@ -25,25 +25,11 @@ bool ReadBoxArg(const std::vector<std::string>& args, std::size_t i, BoxSign sig
 bool ReadBoxText(
     const std::vector<std::string>& args, std::size_t i, BoxSign sign, std::string& text, CommandResult& result);
 
-/// Passes everything on to the command line's user port and keeps the last message's text, the
-/// reason of a run that a message stopped.
-class NotingUserPort final : public engine::UserPort {
-public:
-    explicit NotingUserPort(engine::UserPort& user) : m_user(user) { }
-    void Message(std::string_view title, std::string_view text, engine::Icon icon) override;
-    bool AskOkCancel(std::string_view title, std::string_view text, engine::Icon icon) override;
-    bool AskYesNo(std::string_view title, std::string_view text, engine::Icon icon) override;
-    bool OpenFile(const std::filesystem::path& file) override { return m_user.OpenFile(file); }
-    bool OpenFolder(const std::filesystem::path& folder) override { return m_user.OpenFolder(folder); }
-    bool EditTextFile(const std::filesystem::path& file) override { return m_user.EditTextFile(file); }
-
-    /// Exit 1 with the last message as the reason.
-    CommandResult Stopped() const { return CommandResult::Failed(m_lastMessage); }
-
-private:
-    engine::UserPort& m_user;
-    std::string m_lastMessage;
-};
+/// Exit 1 with the last message of the command as the reason.
+inline CommandResult Stopped(const CommandUserPort& user)
+{
+    return CommandResult::Failed(user.LastMessage());
+}
 
 /// Our CAD application without a window, for the commands that draw.
 struct HeadlessDrawing {

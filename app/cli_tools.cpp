@@ -74,11 +74,11 @@ CommandResult ArcPoint(CliContext& context, const std::vector<std::string>& args
     ArcRequest request;
     if (!ReadArcBoxes(args, true, request, result) || !ReadMajorOption(args, 7, request, result))
         return result;
-    NotingUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
+    engine::Mxk& mxk = context.mxk;
     const std::optional<tools::ArcSolution> arc = tools::CalculateArc(request, mxk, user);
     if (!arc)
-        return user.Stopped();
+        return Stopped(user);
     return CommandResult::Answer(JoinFields({ arc->lengthText, arc->centreXText, arc->centreYText, arc->pointXText,
         arc->pointYText, arc->azimuthText, arc->endStationText }));
 }
@@ -101,13 +101,13 @@ CommandResult ArcDraw(CliContext& context, const std::vector<std::string>& args)
         else
             return CommandResult::Usage("unknown arc-draw option: " + args[i]);
     }
-    NotingUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
+    engine::Mxk& mxk = context.mxk;
     HeadlessDrawing drawing(user);
     const std::optional<tools::ArcSolution> arc = point ? tools::RunArcPointDrawing(request, mxk, drawing.cad, user)
                                                         : tools::RunArcDrawing(request, mxk, drawing.cad, user);
     if (!arc)
-        return user.Stopped();
+        return Stopped(user);
     result.lines = drawing.CallLines();
     drawing.SaveTo(file, result);
     return result;
@@ -122,11 +122,11 @@ CommandResult ArcTable(CliContext& context, const std::vector<std::string>& args
         || !ReadBoxArg(args, 6, BoxSign::Signed, table.edgeM, result)
         || !ReadBoxArg(args, 7, BoxSign::Signed, table.stepM, result) || !ReadMajorOption(args, 8, request, result))
         return result;
-    NotingUserPort user(context.user);
-    engine::Mxk mxk(user);
+    CommandUserPort& user = context.user;
+    engine::Mxk& mxk = context.mxk;
     const tools::ArcTableOutcome outcome = tools::RunArcTable(request, table, context.dataRoot, mxk, user);
     if (outcome.file.empty())
-        return user.Stopped();
+        return Stopped(user);
     for (const tools::ArcTableRow& row : outcome.rows) {
         const auto coordinate = [](double v) { return engine::PatternText(v, "0.000"); };
         result.lines.push_back(JoinFields({ "row", std::to_string(row.sheetRow), std::to_string(row.sheetRow - 3),
@@ -198,10 +198,10 @@ CommandResult ShutdownPlan(CliContext& context, const std::vector<std::string>& 
     std::string countdown;
     if (!ReadBoxText(args, 0, BoxSign::Signed, countdown, result))
         return result;
-    NotingUserPort user(context.user);
+    CommandUserPort& user = context.user;
     const std::optional<tools::Command> command = tools::PlanShutdown(countdown, user);
     if (!command)
-        return user.Stopped();
+        return Stopped(user);
     return CommandResult::Answer(CommandLine(*command));
 }
 
@@ -214,10 +214,10 @@ CommandResult SiteAddress(CliContext& context, const std::vector<std::string>& a
         return CommandResult::Usage("site-address [--entry] TEXT");
     const std::string& given = args.back();
     const std::string_view text = given == "_" ? std::string_view() : std::string_view(given);
-    NotingUserPort user(context.user);
+    CommandUserPort& user = context.user;
     const std::optional<std::string> address = tools::PlanSiteOpening(entry ? tools::EntryAddress(text) : text, user);
     if (!address)
-        return user.Stopped();
+        return Stopped(user);
     return CommandResult::Answer(*address);
 }
 
