@@ -17,17 +17,7 @@ namespace fs = std::filesystem;
 
 using testing::CliRun;
 
-struct CliRouteTools : ::testing::Test {
-    CliRun Cli(std::vector<std::string> command)
-    {
-        std::vector<std::string> args { "--data-root", root.string() };
-        args.insert(args.end(), command.begin(), command.end());
-        return testing::RunCliCaptured(args);
-    }
-
-    QTemporaryDir temp;
-    fs::path root = fs::path(temp.path().toStdString());
-};
+struct CliRouteTools : testing::DataRootCli { };
 
 TEST_F(CliRouteTools, AnswersWithTheScreensBoxTexts)
 {

@@ -16,17 +16,7 @@ namespace fs = std::filesystem;
 
 using testing::CliRun;
 
-struct CliTools : ::testing::Test {
-    CliRun Cli(std::vector<std::string> command)
-    {
-        std::vector<std::string> args { "--data-root", root.string() };
-        args.insert(args.end(), command.begin(), command.end());
-        return testing::RunCliCaptured(args);
-    }
-
-    QTemporaryDir temp;
-    fs::path root = fs::path(temp.path().toStdString());
-};
+struct CliTools : testing::DataRootCli { };
 
 TEST_F(CliTools, EachToolAnswersWithItsBoxes)
 {
